@@ -1,0 +1,32 @@
+#pragma once
+// Small file helpers for tests: a fresh scratch folder per use, and whole-file read and write.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Tavo::Testing {
+
+// The private root folder of this test process (removed when the process ends).
+std::filesystem::path TestRoot();
+
+// A new empty folder below the test root, removed again when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& Path() const { return FPath; }
+    std::string File(const std::string& AName) const { return (FPath / AName).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+void WriteBytes(const std::string& AFile, const std::vector<std::uint8_t>& ABytes);
+void WriteText(const std::string& AFile, const std::string& AText);
+std::vector<std::uint8_t> ReadBytes(const std::string& AFile);
+std::string ReadText(const std::string& AFile);
+
+} // namespace Tavo::Testing

@@ -1,0 +1,38 @@
+#include "main/shell/UnixSignalQuit.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int GSignalPipe[2] = {-1, -1};
+
+extern "C" void OnQuitSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(GSignalPipe[0], &byte, 1);
+}
+
+} // namespace
+
+void InstallUnixSignalQuit(QWidget* AMainWindow) {
+    if (GSignalPipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, GSignalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(GSignalPipe[1], QSocketNotifier::Read, AMainWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, AMainWindow, [AMainWindow] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(GSignalPipe[1], &byte, 1);
+        AMainWindow->close();
+        QApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
