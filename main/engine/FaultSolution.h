@@ -1,0 +1,42 @@
+#pragma once
+// One moment tensor solution with everything derived from it: tensor, moments, decomposition,
+// nodal planes, P/T/B axes, quality, magnitude, classification and covariance. A plain value:
+// the numerical core keeps three of them and job records hold copies.
+#include <cstdint>
+#include <string>
+
+namespace Tavo {
+
+constexpr int MaxAmplitudes = 192;
+
+class FaultSolution {
+public:
+    FaultSolution() = default;
+    FaultSolution(const FaultSolution&) = default;
+    FaultSolution& operator=(const FaultSolution&) = default;
+
+    double M[4][4] = {};  // [1..3][1..3], north, east, down; symmetric
+    double RuptureTime = 0;
+    double SeismicMoment = 0;
+    double TotalMoment = 0;
+    double Error = 0;
+    double EXPL = 0;
+    double CLVD = 0;
+    double DBCP = 0;
+    double StrikeA = 0, DipA = 0, RakeA = 0;
+    double StrikeB = 0, DipB = 0, RakeB = 0;
+    double PAxisTrend = 0, PAxisPlunge = 0, PAxisLength = 0;
+    double TAxisTrend = 0, TAxisPlunge = 0, TAxisLength = 0;
+    double BAxisTrend = 0, BAxisPlunge = 0, BAxisLength = 0;
+    double QualityFactor = 0;
+    double MomentMagnitude = 0;
+    std::string Classification;
+    double Covariance[7][7] = {};  // [1..6][1..6] in the order M11, M12, M13, M22, M23, M33
+    // Filled by the L2 inversion only; never written to files.
+    double PredictedAmplitudes[MaxAmplitudes] = {};
+    double ObservedAmplitudes[MaxAmplitudes] = {};
+    std::int32_t AmplitudeCount = 0;
+    double AmplitudeMisfit = 0;
+};
+
+} // namespace Tavo
