@@ -1,0 +1,97 @@
+#pragma once
+// INI text held in memory: sections and keys in first-write order, case-insensitive look-up,
+// the first '=' splits a line, values kept exactly (no blanks trimmed), CR LF written, LF or
+// CR LF read. UpdateFile writes the whole file atomically. Not thread-safe.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Tavo {
+
+enum class IniEncoding { Utf8, Windows1250 };
+
+class IniFile {
+public:
+    // An empty document without a file.
+    IniFile();
+    // Loads AFileName (a missing file reads empty); throws OrvEIOError when an existing file cannot be read.
+    explicit IniFile(std::string AFileName, IniEncoding AEncoding = IniEncoding::Utf8);
+    IniFile(const IniFile&);
+    IniFile& operator=(const IniFile&);
+    ~IniFile();
+
+    // The file that UpdateFile writes.
+    const std::string& FileName() const { return FFileName; }
+    // Changes the file that UpdateFile writes (the contents stay).
+    void SetFileName(std::string AFileName) { FFileName = std::move(AFileName); }
+    // Encoding used by UpdateFile and Text(Encoded); reading is always tolerant.
+    void SetEncoding(IniEncoding AEncoding) { FEncoding = AEncoding; }
+
+    // The value of a key, or ADefault when the section or the key is missing.
+    std::string ReadString(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const;
+    // Decimal integer; ADefault when missing, empty or not a number.
+    int ReadInteger(std::string_view ASection, std::string_view AKey, int ADefault) const;
+    // Integer read that counts as true when not 0; ADefault when missing or not a number.
+    bool ReadBool(std::string_view ASection, std::string_view AKey, bool ADefault) const;
+    // Number with either decimal separator; ADefault when missing, empty or not a number.
+    double ReadFloat(std::string_view ASection, std::string_view AKey, double ADefault) const;
+
+    // Sets a value (section and key are added at the end when new). A line break in the value
+    // becomes a blank; a section or key name that cannot be stored throws OrvEWrongOperation.
+    void WriteString(std::string_view ASection, std::string_view AKey, std::string_view AValue);
+    // Writes the integer in decimal.
+    void WriteInteger(std::string_view ASection, std::string_view AKey, long long AValue);
+    // Writes "1" or "0".
+    void WriteBool(std::string_view ASection, std::string_view AKey, bool AValue);
+    // Writes the general 15-digit number text with the current decimal separator.
+    void WriteFloat(std::string_view ASection, std::string_view AKey, double AValue);
+
+    // Section names in file order.
+    std::vector<std::string> ReadSections() const;
+    // Key names of a section in order (empty for a missing section).
+    std::vector<std::string> ReadSection(std::string_view ASection) const;
+    // The section's lines as "key=value" in order (empty for a missing section).
+    std::vector<std::string> ReadSectionValues(std::string_view ASection) const;
+    // True when the section exists.
+    bool SectionExists(std::string_view ASection) const;
+    // True when the key exists in the section.
+    bool ValueExists(std::string_view ASection, std::string_view AKey) const;
+    // Removes a section with all its keys (nothing when missing).
+    void EraseSection(std::string_view ASection);
+    // Removes one key (nothing when missing).
+    void DeleteKey(std::string_view ASection, std::string_view AKey);
+    // Removes everything.
+    void Clear();
+
+    // Replaces the contents with parsed text (bytes in UTF-8 or Windows-1250).
+    void SetText(std::string_view ABytes);
+    // The document as file text in UTF-8 with CR LF line ends.
+    std::string Text() const;
+    // Writes the whole document to FileName() atomically; throws OrvEIOError (old file unchanged).
+    void UpdateFile() const;
+
+private:
+    struct Entry {
+        std::string Key;
+        std::string Value;
+    };
+    struct Section {
+        std::string Name;
+        std::vector<Entry> Entries;
+        std::unordered_map<std::string, std::size_t> Index; // folded key -> entry
+        void Reindex();
+    };
+    const Section* FindSection(std::string_view AName) const;
+    Section* FindSection(std::string_view AName);
+    Section& AddSection(std::string_view AName);
+    void ReindexSections();
+
+    std::string FFileName;
+    IniEncoding FEncoding = IniEncoding::Utf8;
+    std::vector<Section> FSections;
+    std::unordered_map<std::string, std::size_t> FIndex; // folded section name -> section
+};
+
+} // namespace Tavo

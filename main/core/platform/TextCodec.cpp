@@ -1,0 +1,179 @@
+#include "main/core/platform/TextCodec.h"
+
+#include <cstdint>
+
+namespace Tavo {
+
+namespace {
+
+// Code points of the bytes 0x80..0xFF of Windows-1250.
+constexpr char16_t KCp1250High[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
+};
+
+void AppendUtf8(std::string& AOut, char32_t c) {
+    if (c < 0x80) {
+        AOut += static_cast<char>(c);
+    } else if (c < 0x800) {
+        AOut += static_cast<char>(0xC0 | (c >> 6));
+        AOut += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        AOut += static_cast<char>(0xE0 | (c >> 12));
+        AOut += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        AOut += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        AOut += static_cast<char>(0xF0 | (c >> 18));
+        AOut += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        AOut += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        AOut += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at APos; answers false for a malformed one (APos then moves by one byte).
+bool NextCodePoint(std::string_view s, std::size_t& APos, char32_t& ACode) {
+    const auto b0 = static_cast<unsigned char>(s[APos]);
+    if (b0 < 0x80) {
+        ACode = b0;
+        ++APos;
+        return true;
+    }
+    int len = 0;
+    char32_t code = 0, min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        code = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        code = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        code = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++APos;
+        return false;
+    }
+    if (APos + len > s.size()) {
+        ++APos;
+        return false;
+    }
+    for (int i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[APos + i]);
+        if ((b & 0xC0) != 0x80) {
+            ++APos;
+            return false;
+        }
+        code = (code << 6) | (b & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++APos;
+        return false;
+    }
+    APos += len;
+    ACode = code;
+    return true;
+}
+
+char32_t FoldCodePoint(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c >= 0x100 && c <= 0x137) return c | 1;
+    if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
+    if (c >= 0x14A && c <= 0x177) return c | 1;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c + 1 : c;
+    return c;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view ABytes) {
+    std::size_t pos = 0;
+    char32_t c = 0;
+    while (pos < ABytes.size())
+        if (!NextCodePoint(ABytes, pos, c)) return false;
+    return true;
+}
+
+std::string Cp1250ToUtf8(std::string_view ABytes) {
+    std::string out;
+    out.reserve(ABytes.size() + ABytes.size() / 4);
+    for (char ch : ABytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            out += ch;
+        else
+            AppendUtf8(out, KCp1250High[b - 0x80]);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1250(std::string_view AText) {
+    std::string out;
+    out.reserve(AText.size());
+    std::size_t pos = 0;
+    while (pos < AText.size()) {
+        char32_t c = 0;
+        if (!NextCodePoint(AText, pos, c)) {
+            out += '?';
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char found = '?';
+        for (int i = 0; i < 128; ++i)
+            if (KCp1250High[i] == c) {
+                found = static_cast<char>(0x80 + i);
+                break;
+            }
+        out += found;
+    }
+    return out;
+}
+
+std::string DecodeText(std::string_view ABytes) {
+    if (IsValidUtf8(ABytes)) {
+        if (ABytes.substr(0, 3) == "\xEF\xBB\xBF") ABytes.remove_prefix(3);
+        return std::string(ABytes);
+    }
+    return Cp1250ToUtf8(ABytes);
+}
+
+std::string FoldCase(std::string_view AText) {
+    std::string out;
+    out.reserve(AText.size());
+    std::size_t pos = 0;
+    while (pos < AText.size()) {
+        const std::size_t start = pos;
+        char32_t c = 0;
+        if (!NextCodePoint(AText, pos, c)) {
+            out += AText[start];
+            continue;
+        }
+        AppendUtf8(out, FoldCodePoint(c));
+    }
+    return out;
+}
+
+bool SameText(std::string_view A, std::string_view B) { return FoldCase(A) == FoldCase(B); }
+
+} // namespace Tavo
