@@ -1,5 +1,8 @@
 #include "plugins/readers/common/ReaderModule.h"
 
+#include "main/core/platform/TempFolder.h"
+
+#include <cctype>
 #include <dlfcn.h>
 
 namespace Tavo {
@@ -40,6 +43,17 @@ std::unique_ptr<signalprocessing> ReaderModule::Open(const std::string& AFileNam
                                                      LogList* ALog, const std::string& AOptions) const {
     return std::unique_ptr<signalprocessing>(
         FGetPlugIn(AFileName.c_str(), ATempFileName.c_str(), ALog, AOptions.c_str()));
+}
+
+std::string NewSampleFileName() {
+    // "{XXXXXXXX-XXXX-XXXX-...}": the digits of the first three fields, in lower case.
+    std::string digits;
+    for (char c : NewGuidText()) {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            digits += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (digits.size() == 16) break;
+    }
+    return PrivateTempFolder() + "/" + digits;
 }
 
 } // namespace Tavo

@@ -35,4 +35,8 @@ private:
     GetPlugInFunction FGetPlugIn = nullptr;
 };
 
+// A fresh name for a reader's sample file in the process's private temporary folder: 16 lower-case
+// hexadecimal digits from a new GUID (its first three fields), no extension.
+std::string NewSampleFileName();
+
 } // namespace Tavo
