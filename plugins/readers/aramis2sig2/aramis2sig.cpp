@@ -1,7 +1,7 @@
 #include "plugins/readers/aramis2sig2/aramis2sig.h"
 
-#include "plugins/readers/common/LittleEndian.h"
-#include "plugins/readers/common/ReaderFile.h"
+#include "main/core/binary/LittleEndian.h"
+#include "main/core/binary/BinaryFileReader.h"
 #include "plugins/readers/common/ReaderSupport.h"
 
 #include <vector>
@@ -22,21 +22,21 @@ aramis2sig::aramis2sig(const std::string& AFileName, const std::string& ATempFil
     AddLog("Opening file: " + AFileName);
     AddLog("Temporary waveform storage at: " + ATempFileName);
 
-    ReaderFile file;
-    if (!file.Open(AFileName)) Refuse<OrvEIOError>(*this, "ERROR: Cannot open file: " + AFileName);
+    BinaryFileReader file;
+    if (file.Open(AFileName) != 0) Refuse<OrvEIOError>(*this, "ERROR: Cannot open file: " + AFileName);
     unsigned char header[HeaderSize];
     if (!file.Read(header, HeaderSize))
         Refuse<OrvEIOError>(*this, "ERROR: Cannot read header information. Operation aborted.");
-    const int channels = LittleEndianAt<std::int8_t>(header, 3);
-    const int interval = LittleEndianAt<std::int16_t>(header, 4);
-    const int samples = LittleEndianAt<std::int16_t>(header, 6);
+    const int channels = static_cast<std::int8_t>(header[3]);
+    const int interval = LittleEndian::GetI16(header + 4);
+    const int samples = LittleEndian::GetI16(header + 6);
     if (channels < 1) Refuse<OrvEOutOfRange>(*this, "ERROR: No channels in file. Operation aborted.");
     if (samples < 1) Refuse<OrvEOutOfRange>(*this, "ERROR: No samples in file. Operation aborted.");
     if (interval < 1) Refuse<OrvEOutOfRange>(*this, "ERROR: Wrong sampling interval. Operation aborted.");
 
     // One read of the whole sample block; a file cut short is refused, never padded.
     std::vector<std::int16_t> block(static_cast<std::size_t>(channels) * samples);
-    if (!file.Read(block.data(), static_cast<std::int64_t>(block.size()) * 2))
+    if (!file.Read(block.data(), block.size() * 2))
         Refuse<OrvEIOError>(*this, "ERROR: Waveform data are incomplete. Operation aborted.");
     file.Close();
 
@@ -50,11 +50,11 @@ aramis2sig::aramis2sig(const std::string& AFileName, const std::string& ATempFil
     AddLog("Setting up date and time values...");
     LocationExists = false;
     X = Y = Z = Longitude = Latitude = Depth = 0.0;
-    const int minutes = LittleEndianAt<std::int16_t>(header, 12);
+    const int minutes = LittleEndian::GetI16(header + 12);
     try {
-        SetRecordingStart(*this, LittleEndianAt<std::int16_t>(header, 17), LittleEndianAt<std::int8_t>(header, 19),
-                          LittleEndianAt<std::int8_t>(header, 20), minutes / 60, minutes % 60,
-                          LittleEndianAt<std::int8_t>(header, 14), LittleEndianAt<std::int16_t>(header, 15));
+        SetRecordingStart(*this, LittleEndian::GetI16(header + 17), static_cast<std::int8_t>(header[19]),
+                          static_cast<std::int8_t>(header[20]), minutes / 60, minutes % 60,
+                          static_cast<std::int8_t>(header[14]), LittleEndian::GetI16(header + 15));
     } catch (OrvException&) {
         Refuse<OrvEConversionError>(*this, "ERROR: Conversion of date/time value failed.");
     }
@@ -108,5 +108,3 @@ void aramis2sig::Fill(OrvPluginInfo& AInfo) {
 }
 
 } // namespace Orvanda
-
-TAVO_READER_PLUGIN(Orvanda::aramis2sig, Orvanda::aramis2sig::Fill)

@@ -1,7 +1,7 @@
 #include "plugins/readers/emag2sig2/emag2sig.h"
 
-#include "plugins/readers/common/LittleEndian.h"
-#include "plugins/readers/common/ReaderFile.h"
+#include "main/core/binary/LittleEndian.h"
+#include "main/core/binary/BinaryFileReader.h"
 #include "plugins/readers/common/ReaderSupport.h"
 
 #include "main/core/platform/TextCodec.h"
@@ -44,8 +44,8 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
     AddLog("Loading file:" + AFileName);
     AddLog("Temp filename:" + TempFileName);
 
-    ReaderFile file;
-    if (!file.Open(AFileName)) Refuse<OrvEIOError>(*this, "ERROR: Cannot open file: " + AFileName);
+    BinaryFileReader file;
+    if (file.Open(AFileName) != 0) Refuse<OrvEIOError>(*this, "ERROR: Cannot open file: " + AFileName);
 
     AddLog("Loading signal header.");
     unsigned char header[HeaderSize];
@@ -53,7 +53,7 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
         Refuse<OrvEWrongOperation>(*this, "ERROR: Cannot read header information. Operation aborted.");
 
     const std::string maxChannelsLine = "ERROR: Cannot handle more then " + Number(MaxSignalChannels) + " channels.";
-    const std::uint32_t stations = LittleEndianAt<std::uint32_t>(header, 74);
+    const std::uint32_t stations = LittleEndian::GetU32(header + 74);
     MinChannel = 0;
     ChannelCount = stations;
     MaxChannel = stations - 1;
@@ -71,14 +71,14 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
     StationInfoExists = LocationExists = RecounterExists = true;
 
     try {
-        SetRecordingStart(*this, LittleEndianAt<double>(header, 42));
+        SetRecordingStart(*this, LittleEndian::GetF64(header + 42));
     } catch (OrvException&) {
         Refuse<OrvEConversionError>(*this, "ERROR: Cannot convert date or time value. Aborted.",
                                     "Cannot convert date or time value. Aborted.");
     }
-    X = LittleEndianAt<double>(header, 50);
-    Y = LittleEndianAt<double>(header, 58);
-    Z = LittleEndianAt<double>(header, 66);
+    X = LittleEndian::GetF64(header + 50);
+    Y = LittleEndian::GetF64(header + 58);
+    Z = LittleEndian::GetF64(header + 66);
     Longitude = Latitude = Depth = 0.0;
 
     AddLog("Header data loaded successfully.");
@@ -94,7 +94,7 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
         unsigned char station[StationSize];
         if (!file.Read(station, StationSize))
             Refuse<OrvEWrongOperation>(*this, "ERROR: Cannot read channel information. Operation aborted.");
-        const std::int32_t components = LittleEndianAt<std::int32_t>(station, 43);
+        const std::int32_t components = LittleEndian::GetI32(station + 43);
         AddLog(" Loading channel: " + Number(s));
         AddLog(" Components: " + Number(components));
         if (components != 1 && components != 3)
@@ -103,16 +103,16 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
         if (c + static_cast<unsigned>(components) > MaxSignalChannels)
             Refuse<OrvEOutOfRange>(*this, maxChannelsLine, "ERROR: Maximum number of channels reached.");
         unsigned char sensors[3 * SensorSize];
-        if (!file.Read(sensors, static_cast<std::int64_t>(components) * SensorSize))
+        if (!file.Read(sensors, static_cast<std::size_t>(components) * SensorSize))
             Refuse<OrvEWrongOperation>(*this, "ERROR: Cannot read sensor information. Operation aborted.");
 
         const std::string stationName = getStr(station + 8, 11);
-        const double sx = LittleEndianAt<double>(station, 19);
-        const double sy = LittleEndianAt<double>(station, 27);
-        const double sz = LittleEndianAt<double>(station, 35);
-        const std::int32_t sensorType = LittleEndianAt<std::int32_t>(station, 47);
-        const std::int32_t recordLength = LittleEndianAt<std::int32_t>(station, 51);
-        const double interval = LittleEndianAt<double>(station, 55);
+        const double sx = LittleEndian::GetF64(station + 19);
+        const double sy = LittleEndian::GetF64(station + 27);
+        const double sz = LittleEndian::GetF64(station + 35);
+        const std::int32_t sensorType = LittleEndian::GetI32(station + 47);
+        const std::int32_t recordLength = LittleEndian::GetI32(station + 51);
+        const double interval = LittleEndian::GetF64(station + 55);
         const std::string channelNo = Number(s);
         if (recordLength < 0)
             Refuse<OrvEOutOfRange>(*this, "ERROR: Channel #" + channelNo + ": Negative record length. Operation aborted.");
@@ -148,7 +148,7 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
                        "geophone-type sensor.");
             info.SensorType = 'V';
             AddLog("  Type: V");
-            const std::int32_t polarization = LittleEndianAt<std::int32_t>(sensor, 7);
+            const std::int32_t polarization = LittleEndian::GetI32(sensor + 7);
             Polarity[c] = polarization == -1 ? -1.0 : 1.0;
             if (polarization != 1 && polarization != -1)
                 AddLog("  WARNING: Channel #" + channelNo +
@@ -156,9 +156,9 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
                        "inapropriate.");
             AddLog("  Polarization: " + Formatted("0.0", Polarity[c]));
             for (int p = 0; p < PickSlots; ++p) {
-                const std::int32_t code = LittleEndianAt<std::int32_t>(sensor, 11 + 4 * p);
+                const std::int32_t code = LittleEndian::GetI32(sensor + 11 + 4 * p);
                 if (code > 0)
-                    info.Markers.push_back({code, LittleEndianAt<double>(sensor, 51 + 8 * p) * 0.001});
+                    info.Markers.push_back({code, LittleEndian::GetF64(sensor + 51 + 8 * p) * 0.001});
             }
             samples += recordLength;
             if (static_cast<std::uint32_t>(recordLength) > longest) longest = static_cast<std::uint32_t>(recordLength);
@@ -170,8 +170,7 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
 
     // The waveforms must all be there before a table is sized by what the records claim.
     if (longest == 0) Refuse<OrvEOutOfRange>(*this, "ERROR: No waveform data in file. Operation aborted.");
-    const std::int64_t size = file.Size();
-    if (size < 0 || samples > (size - file.Position()) / 8)
+    if (samples > static_cast<std::int64_t>(file.Remaining() / 8))
         Refuse<OrvEWrongOperation>(*this, "ERROR: Waveform data are incomplete. Operation aborted.");
 
     AddLog("Loading waveforms.");
@@ -179,7 +178,7 @@ emag2sig::emag2sig(const std::string& AFileName, const std::string& ATempFileNam
     for (unsigned ch = 0; ch < c; ++ch) {
         const std::uint32_t length = StationInfo[ch].ChannelLength;
         double* row = Table.GetLine(static_cast<int>(ch));
-        if (!file.Read(row, static_cast<std::int64_t>(length) * 8))
+        if (!file.Read(row, static_cast<std::size_t>(length) * 8))
             Refuse<OrvEWrongOperation>(*this, "ERROR: Waveform data are incomplete. Operation aborted.");
         AddLog("Loaded waveform #" + Number(ch));
     }
@@ -206,5 +205,3 @@ void emag2sig::Fill(OrvPluginInfo& AInfo) {
 }
 
 } // namespace Orvanda
-
-TAVO_READER_PLUGIN(Orvanda::emag2sig, Orvanda::emag2sig::Fill)

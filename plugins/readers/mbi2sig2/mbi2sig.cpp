@@ -1,7 +1,7 @@
 #include "plugins/readers/mbi2sig2/mbi2sig.h"
 
-#include "plugins/readers/common/LittleEndian.h"
-#include "plugins/readers/common/ReaderFile.h"
+#include "main/core/binary/LittleEndian.h"
+#include "main/core/binary/BinaryFileReader.h"
 #include "plugins/readers/common/ReaderSupport.h"
 
 #include "main/core/platform/Numbers.h"
@@ -182,12 +182,12 @@ mbi2sig::mbi2sig(const std::string& AFileName, const std::string& ATempFileName,
     std::error_code error;
     if (!std::filesystem::exists(AFileName, error))
         Refuse<OrvEIOError>(*this, "ERROR: File does not exist.", "File does not exist.");
-    ReaderFile file;
-    if (!file.Open(AFileName)) Refuse<OrvEIOError>(*this, "ERROR: Open file error", ReadErrorText);
-    FileLength = file.Size();
+    BinaryFileReader file;
+    if (file.Open(AFileName) != 0) Refuse<OrvEIOError>(*this, "ERROR: Open file error", ReadErrorText);
+    FileLength = static_cast<std::int64_t>(file.Size());
     if (FileLength < 1) Refuse<OrvEIOError>(*this, "ERROR: Bad file length.", "Bad file length.");
     FileBuffer.resize(static_cast<std::size_t>(FileLength));
-    if (!file.Read(FileBuffer.data(), FileLength))
+    if (!file.Read(FileBuffer.data(), FileBuffer.size()))
         Refuse<OrvEIOError>(*this, "ERROR: Temporary buffer read error", ReadErrorText);
     file.Close();
 
@@ -243,7 +243,7 @@ void mbi2sig::SetStart(int AYear, int AMonth, int ADay, int AHour, int AMinute, 
 }
 
 std::uint32_t mbi2sig::HeaderRate(std::size_t AOffset) {
-    const double rate = std::trunc(LittleEndianAt<double>(Header.data(), AOffset));
+    const double rate = std::trunc(LittleEndian::GetF64(Header.data() + AOffset));
     if (!(rate >= 0.0) || !(rate < 4294967296.0))
         Refuse<OrvEOutOfRange>(*this, "ERROR: Wrong sampling rate in header. Operation aborted.");
     return static_cast<std::uint32_t>(rate);
@@ -258,22 +258,22 @@ std::uint32_t mbi2sig::SamplesPerChannel(std::int64_t AStartByte, std::int64_t A
 }
 
 std::int16_t mbi2sig::Word(std::int64_t AIndex) const {
-    return LittleEndianAt<std::int16_t>(FileBuffer.data(), static_cast<std::size_t>(AIndex) * 2);
+    return LittleEndian::GetI16(FileBuffer.data() + static_cast<std::size_t>(AIndex) * 2);
 }
 
 void mbi2sig::FillStation(unsigned AChannel, const unsigned char* ARecord, std::uint32_t ARate) {
     ::Tavo::StationInfo& info = StationInfo[AChannel];
     info.Number = ARecord[0];
     info.Active = ARecord[8] != 0;
-    info.X = LittleEndianAt<float>(ARecord, 9);
-    info.Y = LittleEndianAt<float>(ARecord, 13);
-    info.Z = LittleEndianAt<float>(ARecord, 17);
+    info.X = LittleEndian::GetF32(ARecord + 9);
+    info.Y = LittleEndian::GetF32(ARecord + 13);
+    info.Z = LittleEndian::GetF32(ARecord + 17);
     info.SensorType = ARecord[59] != 0 ? 'a' : 'v';
     info.Component = DecodeText(Trimmed(FieldText(ARecord + 1, 3)));
     info.Name = Formatted("00", info.Number) + info.Component;
-    info.Calibration1 = LittleEndianAt<float>(ARecord, 21);
-    info.Calibration2 = LittleEndianAt<float>(ARecord, 25);
-    info.Calibration3 = LittleEndianAt<float>(ARecord, 29);
+    info.Calibration1 = LittleEndian::GetF32(ARecord + 21);
+    info.Calibration2 = LittleEndian::GetF32(ARecord + 25);
+    info.Calibration3 = LittleEndian::GetF32(ARecord + 29);
     info.SamplingRate = ARate;
 }
 
@@ -281,10 +281,10 @@ void mbi2sig::ReadMBI32() {
     AddLog("Reading .mbi file header.");
     RequireBytes(0, 1026, ".mbi header read error");
     Header.assign(FileBuffer.begin(), FileBuffer.begin() + 1026);
-    const int headerSize = LittleEndianAt<std::uint16_t>(Header.data(), 30);
-    CheckChannelCount(LittleEndianAt<std::int16_t>(Header.data(), 62), MaxSignalChannels);
-    AdcScale = LittleEndianAt<std::int16_t>(Header.data(), 1024);
-    SetStart(LittleEndianAt<std::uint16_t>(Header.data(), 44), Header[47], Header[46], Header[40], Header[41],
+    const int headerSize = LittleEndian::GetU16(Header.data() + 30);
+    CheckChannelCount(LittleEndian::GetI16(Header.data() + 62), MaxSignalChannels);
+    AdcScale = LittleEndian::GetI16(Header.data() + 1024);
+    SetStart(LittleEndian::GetU16(Header.data() + 44), Header[47], Header[46], Header[40], Header[41],
              Header[42], 0);
     RequireBytes(0, headerSize, ".mbi header read error");
     const std::uint32_t samples = SamplesPerChannel(headerSize, ChannelCount);
@@ -296,10 +296,10 @@ void mbi2sig::ReadMIN32() {
     AddLog("Reading .min file header.");
     RequireBytes(0, 1026, "Header read error");
     Header.assign(FileBuffer.begin(), FileBuffer.begin() + 1026);
-    const int channels = LittleEndianAt<std::int16_t>(Header.data(), 62);
+    const int channels = LittleEndian::GetI16(Header.data() + 62);
     CheckChannelCount(channels, MaxSignalChannels);
-    AdcScale = LittleEndianAt<std::int16_t>(Header.data(), 1024);
-    SetStart(LittleEndianAt<std::uint16_t>(Header.data(), 44), Header[47], Header[46], Header[40], Header[41],
+    AdcScale = LittleEndian::GetI16(Header.data() + 1024);
+    SetStart(LittleEndian::GetU16(Header.data() + 44), Header[47], Header[46], Header[40], Header[41],
              Header[42], 0);
     const std::uint32_t rate = HeaderRate(52);
     AddLog("Reading channel information.");
@@ -308,7 +308,7 @@ void mbi2sig::ReadMIN32() {
     RequireBytes(flags, 2 * channels, "Channel activity read error");
     int recorded = 0;
     for (int c = 0; c < channels; ++c) {
-        ChannelExists[c] = LittleEndianAt<std::int16_t>(FileBuffer.data(), static_cast<std::size_t>(flags + 2 * c)) == 1;
+        ChannelExists[c] = LittleEndian::GetI16(FileBuffer.data() + static_cast<std::size_t>(flags + 2 * c)) == 1;
         if (ChannelExists[c]) ++recorded;
     }
     if (recorded == 0) Refuse<OrvEOutOfRange>(*this, "ERROR: No recorded channel in file. Operation aborted.");
@@ -326,11 +326,11 @@ void mbi2sig::Read64Channels() {
     AddLog("Reading .mbi/.min file header.");
     RequireBytes(0, 1027, "Błąd odczytania nagłówka pliku .mbi");
     Header.assign(FileBuffer.begin(), FileBuffer.begin() + 1027);
-    const int channels = LittleEndianAt<std::int16_t>(Header.data(), 63);
+    const int channels = LittleEndian::GetI16(Header.data() + 63);
     CheckChannelCount(channels, 64);
-    AdcScale = LittleEndianAt<std::int16_t>(Header.data(), 1025);
-    SetStart(LittleEndianAt<std::uint16_t>(Header.data(), 47), Header[46], Header[45], Header[44], Header[43],
-             Header[42], LittleEndianAt<std::uint16_t>(Header.data(), 40));
+    AdcScale = LittleEndian::GetI16(Header.data() + 1025);
+    SetStart(LittleEndian::GetU16(Header.data() + 47), Header[46], Header[45], Header[44], Header[43],
+             Header[42], LittleEndian::GetU16(Header.data() + 40));
     const std::uint32_t rate = HeaderRate(53);
     StationInfoExists = RecounterExists = true;
     RequireBytes(1216, static_cast<std::int64_t>(ChannelRecordSize) * channels, "Channel information read error");
@@ -341,7 +341,7 @@ void mbi2sig::Read64Channels() {
         RequireBytes(6976, 2 * channels, "Channel activity read error");
         int recorded = 0;
         for (int c = 0; c < channels; ++c) {
-            ChannelExists[c] = LittleEndianAt<std::int16_t>(FileBuffer.data(), static_cast<std::size_t>(6976 + 2 * c)) == 1;
+            ChannelExists[c] = LittleEndian::GetI16(FileBuffer.data() + static_cast<std::size_t>(6976 + 2 * c)) == 1;
             if (ChannelExists[c]) ++recorded;
         }
         if (recorded == 0) Refuse<OrvEOutOfRange>(*this, "ERROR: No recorded channel in file. Operation aborted.");
@@ -362,14 +362,14 @@ void mbi2sig::ReadMBJ() {
     StationInfoExists = RecounterExists = true;
     const int channels = h[57];
     CheckChannelCount(channels, 64);
-    SetStart(LittleEndianAt<std::uint16_t>(h, 45), h[48], h[47], h[40], h[41], h[42], LittleEndianAt<std::uint16_t>(h, 43));
-    X = LittleEndianAt<double>(h, 8124);
-    Y = LittleEndianAt<double>(h, 8132);
-    Z = LittleEndianAt<double>(h, 8140);
+    SetStart(LittleEndian::GetU16(h + 45), h[48], h[47], h[40], h[41], h[42], LittleEndian::GetU16(h + 43));
+    X = LittleEndian::GetF64(h + 8124);
+    Y = LittleEndian::GetF64(h + 8132);
+    Z = LittleEndian::GetF64(h + 8140);
     LocationExists = -10000.0 < Z && Z < 1000.0;
-    AdcScale = LittleEndianAt<std::uint16_t>(h, 58);
+    AdcScale = LittleEndian::GetU16(h + 58);
     const std::uint32_t rate = HeaderRate(49);
-    const int headerSize = LittleEndianAt<std::uint16_t>(h, 34);
+    const int headerSize = LittleEndian::GetU16(h + 34);
     RequireBytes(0, headerSize, "Błąd odczytania nagłówka pliku .mbj");
     const std::uint32_t samples = SamplesPerChannel(headerSize, channels);
     ReadMBI32StyleChannels(headerSize / 2, samples);
@@ -380,9 +380,9 @@ void mbi2sig::ReadMBJ() {
         info.SamplingRate = rate;
         info.Number = static_cast<std::int16_t>(i + 1);
         info.Active = true;
-        info.X = std::trunc(LittleEndianAt<double>(h, 316 + 8 * i));
-        info.Y = std::trunc(LittleEndianAt<double>(h, 828 + 8 * i));
-        const double z = std::trunc(LittleEndianAt<double>(h, 1340 + 8 * i));
+        info.X = std::trunc(LittleEndian::GetF64(h + 316 + 8 * i));
+        info.Y = std::trunc(LittleEndian::GetF64(h + 828 + 8 * i));
+        const double z = std::trunc(LittleEndian::GetF64(h + 1340 + 8 * i));
         if (info.X > 5000000.0 && info.Y > 5000000.0) {
             AddLog(index + " Assuming new coordinate system.");
             info.Z = z;
@@ -396,9 +396,9 @@ void mbi2sig::ReadMBJ() {
         else if (letter.find('y') != std::string::npos) info.Component = "EW";
         else if (letter.find('z') != std::string::npos) info.Component = "ZZ";
         else info.Component = DecodeText(letter);
-        info.Calibration1 = LittleEndianAt<double>(h, 1980 + 8 * i);
-        info.Calibration2 = LittleEndianAt<double>(h, 2492 + 8 * i);
-        info.Calibration3 = LittleEndianAt<double>(h, 3004 + 8 * i);
+        info.Calibration1 = LittleEndian::GetF64(h + 1980 + 8 * i);
+        info.Calibration2 = LittleEndian::GetF64(h + 2492 + 8 * i);
+        info.Calibration3 = LittleEndian::GetF64(h + 3004 + 8 * i);
         info.ChannelLength = samples;
         if (std::fabs(info.X) + std::fabs(info.Y) + std::fabs(info.Z) == 0.0) {
             AddLog(index + " X=0 Y=0 Z=0 Station does not exist.");
@@ -410,7 +410,7 @@ void mbi2sig::ReadMBJ() {
             info.Name = number + DecodeText(letter);
             AddLog(number + " Assuming default station name (" + info.Name + ")");
         }
-        const std::int32_t pick = LittleEndianAt<std::int32_t>(h, 60 + 4 * i);
+        const std::int32_t pick = LittleEndian::GetI32(h + 60 + 4 * i);
         if (MarkersOn && pick > 0 && info.SamplingRate != 0)
             info.Markers.push_back({MarkerCode, static_cast<double>(pick) / info.SamplingRate});
     }
@@ -468,5 +468,3 @@ void mbi2sig::Fill(OrvPluginInfo& AInfo) {
 }
 
 } // namespace Orvanda
-
-TAVO_READER_PLUGIN(Orvanda::mbi2sig, Orvanda::mbi2sig::Fill)

@@ -154,7 +154,9 @@ TEST(emag2sig, Refusals) {
         EXPECT_FALSE(r.Container);
         EXPECT_EQ(r.ErrorType, c.type) << c.text;
         EXPECT_EQ(r.ErrorText, c.text);
-        if (!c.line.empty()) EXPECT_NE(std::find(r.Log.begin(), r.Log.end(), c.line), r.Log.end()) << c.line;
+        if (!c.line.empty()) {
+            EXPECT_NE(std::find(r.Log.begin(), r.Log.end(), c.line), r.Log.end()) << c.line;
+        }
         std::filesystem::remove(file);
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.text;
     }

@@ -81,8 +81,6 @@ TEST(mbi2sig, Mbi32WithOptions) {
     EXPECT_FALSE(c.GetStationInfoExists());
     EXPECT_EQ(c.Year, 2019);
     EXPECT_EQ(c.Hour, 14);
-    auto& mbi = dynamic_cast<Orvanda::mbi2sig&>(c);
-    EXPECT_EQ(mbi.GetVoltageRange(), 2.5);
     EXPECT_TRUE(HasLine(r.Log, "LGCD_VOLTAGE_RANGE found in the command line. Assuming V=2500[mV]"));
     EXPECT_TRUE(HasLine(r.Log, "LGCD_MARKER_OVERWRITE found in the command line. Assuming Marker=12"));
     EXPECT_EQ(MessageOf([&] { c.GetRecounter(4); }), "mbi2sig::GetRecounter(): Wrong channel number.");
@@ -108,10 +106,10 @@ TEST(mbi2sig, OptionTexts) {
          {"LGCD_DO_NOT_INTERPRET_MARKERS found in the command line. Markers will be ignored."}},
     };
     for (const auto& c : cases) {
-        auto r = Read("mbi2sig2", file, dir.Path().string(), c.options);
-        ASSERT_TRUE(r.Container) << r.ErrorText;
-        EXPECT_DOUBLE_EQ(dynamic_cast<Orvanda::mbi2sig&>(*r.Container).GetVoltageRange(), c.volts) << c.options;
-        for (const auto& line : c.lines) EXPECT_TRUE(HasLine(r.Log, line)) << c.options << ": " << line;
+        LogList log;
+        Orvanda::mbi2sig reader(file, dir.File("t"), &log, c.options);
+        EXPECT_DOUBLE_EQ(reader.GetVoltageRange(), c.volts) << c.options;
+        for (const auto& line : c.lines) EXPECT_TRUE(HasLine(log, line)) << c.options << ": " << line;
     }
 }
 
@@ -213,6 +211,7 @@ TEST(mbi2sig, MbjStationsMarkersAndCoordinates) {
     EXPECT_TRUE(HasLine(r.Log, "02 X=0 Y=0 Z=0 Station does not exist."));
     EXPECT_EQ(Samples(c, 1)[11], 1000.0 - 11);
 
+    r.Container.reset();
     r = Read("mbi2sig2", file, dir.Path().string(), "LGCD_DO_NOT_INTERPRET_MARKERS");
     ASSERT_TRUE(r.Container);
     EXPECT_TRUE(r.Container->GetStationInfo(0)->Markers.empty());
@@ -263,7 +262,9 @@ TEST(mbi2sig, Refusals) {
         EXPECT_FALSE(r.Container) << c.name;
         EXPECT_EQ(r.ErrorType, c.type) << c.name;
         EXPECT_EQ(r.ErrorText, c.text) << c.name;
-        if (!c.line.empty()) EXPECT_TRUE(HasLine(r.Log, c.line)) << c.name << ": " << c.line;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(HasLine(r.Log, c.line)) << c.name << ": " << c.line;
+        }
         std::filesystem::remove(file);
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.name;
     }

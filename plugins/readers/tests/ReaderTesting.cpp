@@ -77,7 +77,7 @@ void MutationPass(const std::string& APlugin, const std::vector<std::uint8_t>& A
         ASSERT_TRUE(std::filesystem::is_empty(temp.Path())) << "case " << i << " left its sample file";
     }
     EXPECT_GT(refused, 0);
-    RecordProperty("loaded", loaded);
+    ::testing::Test::RecordProperty("loaded", loaded);
 }
 
 } // namespace Tavo::ReaderTesting
