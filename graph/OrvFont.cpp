@@ -1,0 +1,97 @@
+#include "graph/OrvFont.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <cstdlib>
+
+namespace Orvanda {
+
+namespace {
+// The class library's default: 8 points at 96 pixels per inch, 11 pixels high.
+constexpr int DefaultPixelHeight = 11;
+} // namespace
+
+TOrvFont::TOrvFont() : FFont(QStringLiteral("Arial")) {
+    FFont.setPixelSize(DefaultPixelHeight);
+    FFont.setStyleHint(QFont::SansSerif);
+    FFont.setHintingPreference(QFont::PreferFullHinting);
+    FColor = clBlack;
+}
+
+TOrvFont::TOrvFont(const TOrvFont& AOther) : FFont(AOther.FFont), FColor(AOther.FColor) {}
+
+TOrvFont& TOrvFont::operator=(const TOrvFont& AOther) {
+    if (this != &AOther) Assign(AOther);
+    return *this;
+}
+
+void TOrvFont::Assign(const TOrvFont& ASource) {
+    FFont = ASource.FFont;
+    FColor = ASource.FColor;
+    Changed();
+}
+
+void TOrvFont::SetQtFont(const QFont& AFont) {
+    FFont = AFont;
+    Changed();
+}
+
+std::string TOrvFont::Name() const { return FFont.family().toStdString(); }
+
+void TOrvFont::SetName(const std::string& AName) {
+    FFont.setFamily(QString::fromStdString(AName));
+    Changed();
+}
+
+int TOrvFont::Height() const {
+    if (FFont.pixelSize() > 0) return -FFont.pixelSize();
+    return -int(FFont.pointSizeF() * 96.0 / 72.0 + 0.5);
+}
+
+void TOrvFont::SetHeight(int AHeight) {
+    const int px = std::abs(AHeight);
+    FFont.setPixelSize(px > 0 ? px : DefaultPixelHeight);
+    Changed();
+}
+
+int TOrvFont::Size() const { return int(std::abs(Height()) * 72.0 / 96.0 + 0.5); }
+
+void TOrvFont::SetSize(int APoints) {
+    const int px = int(std::abs(APoints) * 96.0 / 72.0 + 0.5);
+    FFont.setPixelSize(px > 0 ? px : DefaultPixelHeight);
+    Changed();
+}
+
+void TOrvFont::SetColor(TColor AColor) {
+    FColor = AColor;
+    Changed();
+}
+
+void TOrvFont::SetBold(bool AValue) {
+    FFont.setBold(AValue);
+    Changed();
+}
+
+void TOrvFont::SetItalic(bool AValue) {
+    FFont.setItalic(AValue);
+    Changed();
+}
+
+void TOrvFont::SetUnderline(bool AValue) {
+    FFont.setUnderline(AValue);
+    Changed();
+}
+
+int TOrvFont::TextWidth(const std::string& AText) const {
+    return QFontMetrics(FFont).horizontalAdvance(QString::fromStdString(AText));
+}
+
+int TOrvFont::TextHeight(const std::string&) const { return QFontMetrics(FFont).height(); }
+
+int TOrvFont::Ascent() const { return QFontMetrics(FFont).ascent(); }
+
+void TOrvFont::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+} // namespace Orvanda
