@@ -1,0 +1,52 @@
+#pragma once
+// List views that show their sort column: the sorted column's band in silver behind the rows, ticked
+// rows in the window-text colour and unticked ones grey, and rows in the cut state red when the view
+// asks for it. SortColumnDelegate colours the cells; SortColumnBand paints the band below the rows.
+#include <QColor>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class QHeaderView;
+class QPainter;
+class QTreeView;
+
+// Item data role (of the row's first column) marking a row as cut: a bool.
+inline constexpr int ListItemCutRole = Qt::UserRole + 0x7C00;
+
+// The silver of the sort column.
+QColor SortColumnColor();
+
+struct ListItemColors {
+    QColor Brush;
+    QColor Font;
+};
+
+// Colours of one cell: silver brush in the sort column, else the window colour; window text for a
+// ticked row, grey text otherwise; red for a cut row when mark-cut is set.
+ListItemColors SetListItemColors(const QModelIndex& AIndex, int ASortColumn, bool AMarkCut, const QPalette& APalette);
+
+// Fills the rectangle with the window colour and the sort column's band with silver.
+void PaintListViewSortColumn(QPainter& ACanvas, const QHeaderView& AHeader, const QRect& ARect, int ASortColumn,
+                             const QPalette& APalette);
+
+class SortColumnDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit SortColumnDelegate(QObject* AParent = nullptr);
+
+    int SortColumn() const { return FSortColumn; }
+    void SetSortColumn(int AColumn) { FSortColumn = AColumn; }
+    bool MarkCut() const { return FMarkCut; }
+    void SetMarkCut(bool AMarkCut) { FMarkCut = AMarkCut; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;
+
+private:
+    int FSortColumn = 0;
+    bool FMarkCut = false;
+};
+
+// Gives a view the sort-column look: the delegate for its cells and the band behind them.
+// The view owns both; change the sort column through the returned delegate and repaint.
+SortColumnDelegate* InstallSortColumnPainting(QTreeView* AView, int ASortColumn, bool AMarkCut);
