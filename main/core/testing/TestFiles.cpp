@@ -1,6 +1,8 @@
 #include "main/core/testing/TestFiles.h"
 
 #include <atomic>
+#include <csignal>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,24 @@ std::vector<std::uint8_t> ReadBytes(const std::string& AFile) {
 std::string ReadText(const std::string& AFile) {
     const auto bytes = ReadBytes(AFile);
     return std::string(bytes.begin(), bytes.end());
+}
+
+void WithFileSizeLimit(std::size_t ABytes, const std::function<void()>& AAction) {
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = ABytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    try {
+        AAction();
+    } catch (...) {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        throw;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace Tavo::Testing

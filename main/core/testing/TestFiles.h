@@ -2,6 +2,7 @@
 // Small file helpers for tests: a fresh scratch folder per use, and whole-file read and write.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ void WriteBytes(const std::string& AFile, const std::vector<std::uint8_t>& AByte
 void WriteText(const std::string& AFile, const std::string& AText);
 std::vector<std::uint8_t> ReadBytes(const std::string& AFile);
 std::string ReadText(const std::string& AFile);
+
+// Runs AAction with the process's file-size limit lowered to ABytes, so that writes beyond it
+// fail as on a full disk; the limit is restored afterwards.
+void WithFileSizeLimit(std::size_t ABytes, const std::function<void()>& AAction);
 
 } // namespace Tavo::Testing

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Tavo;
 using Tavo::Testing::ReadText;
@@ -175,21 +173,7 @@ TEST(IniFileTest, FailedWriteLeavesOldFileAndReports) {
     WriteText(name, "[Old]\r\nk=v\r\n");
     IniFile ini(name);
     ini.WriteString("New", "big", std::string(100000, 'x'));
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool threw = false;
-    try {
-        ini.UpdateFile();
-    } catch (const Orvanda::OrvEIOError&) {
-        threw = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(threw);
+    EXPECT_THROW(Tavo::Testing::WithFileSizeLimit(4096, [&] { ini.UpdateFile(); }), Orvanda::OrvEIOError);
     EXPECT_EQ(ReadText(name), "[Old]\r\nk=v\r\n");
     // No temporary file is left behind.
     int count = 0;
