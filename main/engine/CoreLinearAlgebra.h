@@ -1,0 +1,17 @@
+#pragma once
+// Matrix inverse of the numerical core: Crout LU decomposition with implicit partial pivoting
+// on square matrices indexed 1..n inside a fixed 10 by 10 array (n at most 9).
+#include <cstdint>
+
+namespace Tavo {
+
+using CoreMatrix = double[10][10];
+
+// ainv := inverse of a; a is not changed. A singular matrix gives large finite values.
+void InvertMatrix(const CoreMatrix a, CoreMatrix ainv, int n);
+void DecomposeLU(const CoreMatrix a, CoreMatrix lu, std::int32_t index[10], double& sign, int n);
+// Solves lu x = b for column `column` of b, written to the same column of x.
+void BackSubstituteLU(const CoreMatrix lu, const std::int32_t index[10], const CoreMatrix b, CoreMatrix x, int n,
+                      int column);
+
+} // namespace Tavo
