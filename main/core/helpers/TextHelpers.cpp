@@ -1,7 +1,5 @@
 #include "main/core/helpers/TextHelpers.h"
 
-#include "main/core/platform/Numbers.h"
-
 #include <cmath>
 
 namespace Tavo {
@@ -70,48 +68,6 @@ std::string CollapseBackslashes(std::string_view APath) {
 
 void SortPair(double& A, double& B) {
     if (A > B) std::swap(A, B);
-}
-
-std::vector<double> ParseNumberList(std::string_view AText, bool& AOk) {
-    std::vector<double> values;
-    AOk = true;
-    while (!AText.empty() && static_cast<unsigned char>(AText.front()) <= ' ') AText.remove_prefix(1);
-    while (!AText.empty() && static_cast<unsigned char>(AText.back()) <= ' ') AText.remove_suffix(1);
-    if (AText.empty()) return values;
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t bar = AText.find('|', pos);
-        std::string_view part = AText.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos);
-        double v = 0;
-        if (!TryStrToFloatAnySeparator(part, v)) {
-            AOk = false;
-            return values;
-        }
-        values.push_back(v);
-        if (bar == std::string_view::npos) break;
-        pos = bar + 1;
-    }
-    return values;
-}
-
-bool ValidateNumberText(std::string& AText, bool AIntegerPart) {
-    std::string_view s = AText;
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    std::string text(s);
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (text.empty()) text = "0";
-    const char sep = DecimalSeparator();
-    if (text.find(sep) == std::string::npos) {
-        std::size_t pos = text.find_first_of(".,");
-        if (pos != std::string::npos) text[pos] = sep;
-    }
-    double v = 0;
-    if (!TryStrToFloat(text, v)) return false;
-    if (AIntegerPart) text = text.substr(0, text.find(sep));
-    AText = text;
-    return true;
 }
 
 } // namespace Tavo

@@ -174,33 +174,3 @@ TEST(TextHelpersTest, SortPair) {
     EXPECT_TRUE(std::isnan(n));
     EXPECT_EQ(m, 1);
 }
-
-TEST(TextHelpersTest, ParseNumberList) {
-    bool ok = false;
-    EXPECT_EQ(ParseNumberList(" -60.0|-50,0| 10 |1e1 ", ok), (std::vector<double>{-60, -50, 10, 10}));
-    EXPECT_TRUE(ok);
-    EXPECT_TRUE(ParseNumberList("  ", ok).empty());
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(ParseNumberList("1|x|3", ok), (std::vector<double>{1}));
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(ParseNumberList("1|nan", ok), (std::vector<double>{1}));
-    EXPECT_FALSE(ok);
-}
-
-TEST(TextHelpersTest, ValidateNumberText) {
-    std::string t = " 2,5 ";
-    EXPECT_TRUE(ValidateNumberText(t));
-    EXPECT_EQ(t, "2.5");
-    t = "";
-    EXPECT_TRUE(ValidateNumberText(t));
-    EXPECT_EQ(t, "0");
-    t = "1.5e3";
-    EXPECT_TRUE(ValidateNumberText(t));
-    EXPECT_EQ(t, "1.5E3");
-    t = "12.75";
-    EXPECT_TRUE(ValidateNumberText(t, true));
-    EXPECT_EQ(t, "12");
-    t = "12x";
-    EXPECT_FALSE(ValidateNumberText(t));
-    EXPECT_EQ(t, "12x");
-}
