@@ -1,0 +1,152 @@
+#include "main/engine/tests/L1Reference.h"
+
+#include "main/engine/MomentTensorCore.h"
+#include "main/engine/tests/SyntheticEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tavo::Testing {
+
+void SequentialTraceNullSearch(double m[6], int order) {
+    const auto& c = CoreState;
+    const double range = std::pow(10.0, double(order));
+    double lo[6], hi[6], step[6], trial[6];
+    int idx[6] = {};
+    for (int k = 1; k <= 5; ++k) {
+        lo[k] = -range;
+        hi[k] = range;
+    }
+    double best = 1e30;
+    for (int pass = 1; pass <= 50; ++pass) {
+        for (int k = 1; k <= 5; ++k) step[k] = (hi[k] - lo[k]) / 6.0;
+        int i[6];
+        for (i[1] = 1; i[1] <= 7; ++i[1])
+            for (i[2] = 1; i[2] <= 7; ++i[2])
+                for (i[3] = 1; i[3] <= 7; ++i[3])
+                    for (i[4] = 1; i[4] <= 7; ++i[4])
+                        for (i[5] = 1; i[5] <= 7; ++i[5]) {
+                            for (int k = 1; k <= 5; ++k) trial[k] = (i[k] - 1) * step[k] + lo[k];
+                            double f = 0;
+                            for (int l = 1; l <= c.LineCount; ++l) {
+                                const double* g = c.GreenRow[l];
+                                f += std::fabs(g[1] * trial[1] + g[2] * trial[2] + g[3] * trial[3] + g[4] * trial[4] +
+                                               g[5] * trial[5] - (trial[1] + trial[4]) * g[6] - c.Displacement[l]);
+                            }
+                            if (std::fabs(f) > 1e30) f = 1e30;
+                            if (!(f > best)) {
+                                best = f;
+                                for (int k = 1; k <= 5; ++k) {
+                                    idx[k] = i[k];
+                                    m[k] = trial[k];
+                                }
+                            }
+                        }
+        for (int k = 1; k <= 5; ++k) {
+            hi[k] = (idx[k] + 1) * step[k] + lo[k];
+            lo[k] = (idx[k] - 3) * step[k] + lo[k];
+        }
+    }
+}
+
+double IrlsL1Full() {
+    const auto& c = CoreState;
+    const int n = c.LineCount;
+    double scale = 0, dmax = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= 6; ++k) scale = std::fmax(scale, std::fabs(c.GreenRow[i][k]));
+    for (int i = 1; i <= n; ++i) dmax = std::fmax(dmax, std::fabs(c.Displacement[i]));
+    std::vector<double> w(n + 1, 1.0), x(6, 0.0);
+    double best = 1e300;
+    for (int iter = 0; iter < 500; ++iter) {
+        std::vector<std::vector<double>> a;
+        std::vector<double> b;
+        for (int i = 1; i <= n; ++i) {
+            const double sw = std::sqrt(w[i]);
+            std::vector<double> row;
+            for (int k = 1; k <= 6; ++k) row.push_back(c.GreenRow[i][k] / scale * sw);
+            a.push_back(row);
+            b.push_back(c.Displacement[i] / dmax * sw);
+        }
+        x = HouseholderLeastSquares(a, b);
+        double f = 0;
+        const double eps = 1e-12 + 1e-3 * std::pow(0.9, iter);
+        for (int i = 1; i <= n; ++i) {
+            double p = 0;
+            for (int k = 1; k <= 6; ++k) p += c.GreenRow[i][k] / scale * x[k - 1];
+            const double r = std::fabs(c.Displacement[i] / dmax - p);
+            f += r;
+            w[i] = 1.0 / std::fmax(r, eps);
+        }
+        best = std::fmin(best, f * dmax);
+    }
+    return best;
+}
+
+namespace {
+
+// Least L1 misfit of moment times the unit double couple: a weighted median of the ratios.
+double BestScaledMisfit(const Tensor6& unit) {
+    const auto& c = CoreState;
+    std::vector<std::pair<double, double>> ratio;  // (u / q, |q|)
+    double total = 0;
+    std::vector<double> q(c.LineCount + 1);
+    for (int i = 1; i <= c.LineCount; ++i) {
+        const double* g = c.GreenRow[i];
+        q[i] = g[1] * unit[1] + g[2] * unit[2] + g[3] * unit[3] + g[4] * unit[4] + g[5] * unit[5] + g[6] * unit[6];
+        if (q[i] != 0) {
+            ratio.push_back({c.Displacement[i] / q[i], std::fabs(q[i])});
+            total += std::fabs(q[i]);
+        }
+    }
+    std::sort(ratio.begin(), ratio.end());
+    double acc = 0, m0 = 0;
+    for (const auto& [r, wt] : ratio) {
+        acc += wt;
+        if (acc >= total / 2) {
+            m0 = r;
+            break;
+        }
+    }
+    double f = 0;
+    for (int i = 1; i <= c.LineCount; ++i) f += std::fabs(m0 * q[i] - c.Displacement[i]);
+    return f;
+}
+
+double Misfit(double strike, double dip, double rake) { return BestScaledMisfit(DoubleCouple(strike, dip, rake)); }
+
+} // namespace
+
+double StrikeDipRakeSearchL1() {
+    struct Point { double f, s, d, r; };
+    std::vector<Point> coarse;
+    for (double s = 0; s < 360; s += 6)
+        for (double d = 3; d <= 90; d += 6)
+            for (double r = -180; r < 180; r += 6) coarse.push_back({Misfit(s, d, r), s, d, r});
+    std::sort(coarse.begin(), coarse.end(), [](const Point& a, const Point& b) { return a.f < b.f; });
+    double best = coarse[0].f;
+    for (int start = 0; start < 12; ++start) {
+        Point p = coarse[start];
+        for (double h = 3; h > 1e-7; h /= 2) {
+            bool moved = true;
+            while (moved) {
+                moved = false;
+                for (int ds = -1; ds <= 1; ++ds)
+                    for (int dd = -1; dd <= 1; ++dd)
+                        for (int dr = -1; dr <= 1; ++dr) {
+                            const double d = std::clamp(p.d + dd * h, 0.0, 90.0);
+                            const double f = Misfit(p.s + ds * h, d, p.r + dr * h);
+                            if (f < p.f) {
+                                p = {f, p.s + ds * h, d, p.r + dr * h};
+                                moved = true;
+                            }
+                        }
+            }
+        }
+        best = std::fmin(best, p.f);
+    }
+    return best;
+}
+
+} // namespace Tavo::Testing

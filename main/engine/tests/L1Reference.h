@@ -1,0 +1,16 @@
+#pragma once
+// Independent references for the L1 inversion, working on the core's L1 Green rows and amplitudes
+// (CoreState after an L1 run, or after CalcGreenRows(1.0)).
+namespace Tavo::Testing {
+
+// The trace-null grid search visited literally in the nested order, one trial after another.
+void SequentialTraceNullSearch(double m[6], int order);
+
+// Least sum of absolute residuals over full tensors, by iteratively reweighted least squares.
+double IrlsL1Full();
+
+// Least sum of absolute residuals over double couples: a search over strike, dip and rake with the
+// best moment for each orientation.
+double StrikeDipRakeSearchL1();
+
+} // namespace Tavo::Testing
