@@ -19,12 +19,6 @@ using namespace Tavo::Testing;
 
 namespace {
 
-Tensor6 Solution(int kind) {
-    Tensor6 m{};
-    for (int k = 1; k <= 6; ++k) m[k] = CoreState.SolutionTable[k][kind];
-    return m;
-}
-
 // Everything the L1 run leaves, for bit-for-bit comparison.
 std::vector<double> Snapshot() {
     std::vector<double> out;
@@ -137,7 +131,7 @@ TEST_F(L1Runs, NoiseFreeDataGiveBackTheTensorAndTheMechanismBitIdenticalOnAnyThr
 
     const Tensor6 truth = DoubleCouple(35, 55, 75, 3e14);
     for (int kind = 1; kind <= 3; ++kind) {
-        EXPECT_LT(RelativeDifference(Solution(kind), truth), 1e-6) << kind;
+        EXPECT_LT(RelativeDifference(CoreColumn(kind), truth), 1e-6) << kind;
         ExpectMechanism(CoreState.CoreSolution[kind], 35, 55, 75, kind == 1 ? "full" : kind == 2 ? "tn" : "dc");
         for (int a = 1; a <= 6; ++a) EXPECT_EQ(CoreState.CoreSolution[kind].Covariance[a][a], 0);
     }
@@ -148,9 +142,9 @@ TEST_F(L1Runs, NoiseFreeDataGiveBackTheTensorAndTheMechanismBitIdenticalOnAnyThr
 
 TEST_F(L1Runs, OutliersL1BeatsL2AndReachesTheOptimum) {
     InvertMomentTensor(NormL2, 1, Noisy, nullptr);
-    const Tensor6 l2 = Solution(1);
+    const Tensor6 l2 = CoreColumn(1);
     InvertMomentTensor(NormL1, 1, Noisy, nullptr);
-    const Tensor6 l1 = Solution(1);
+    const Tensor6 l1 = CoreColumn(1);
     EXPECT_LT(RelativeDifference(l1, General), RelativeDifference(l2, General));
 
     double f;
@@ -160,7 +154,7 @@ TEST_F(L1Runs, OutliersL1BeatsL2AndReachesTheOptimum) {
 
     // Double couple: trace 0, determinant 0, seismic moment = total moment, and a misfit within
     // 0.5 percent of a search over strike, dip and rake.
-    const Tensor6 dc = Solution(3);
+    const Tensor6 dc = CoreColumn(3);
     const FaultSolution& s = CoreState.CoreSolution[3];
     EXPECT_EQ(dc[6], -dc[1] - dc[4]);
     const Eigen3 e = JacobiEigen(dc);

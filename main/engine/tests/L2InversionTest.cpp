@@ -14,12 +14,6 @@ using namespace Tavo::Testing;
 
 namespace {
 
-Tensor6 Solution(int kind) {
-    Tensor6 m{};
-    for (int k = 1; k <= 6; ++k) m[k] = CoreState.SolutionTable[k][kind];
-    return m;
-}
-
 // Independent least squares of the amplitudes: full (6 columns) or trace-null (5 columns).
 Tensor6 ReferenceSolution(const std::vector<Station>& st, const SMTInputData& input, bool traceNull) {
     std::vector<std::vector<double>> a;
@@ -52,10 +46,10 @@ TEST(L2Inversion, FullAndTraceNullMatchHouseholderQR) {
         for (double noise : {0.0, 0.2}) {
             const auto input = BuildInput(st, General, noise, 9);
             InvertMomentTensor(NormL2, 1, input, nullptr);
-            EXPECT_LT(RelativeDifference(Solution(1), ReferenceSolution(st, input, false)), 1e-9) << n << " " << noise;
-            EXPECT_LT(RelativeDifference(Solution(2), ReferenceSolution(st, input, true)), 1e-9) << n << " " << noise;
+            EXPECT_LT(RelativeDifference(CoreColumn(1), ReferenceSolution(st, input, false)), 1e-9) << n << " " << noise;
+            EXPECT_LT(RelativeDifference(CoreColumn(2), ReferenceSolution(st, input, true)), 1e-9) << n << " " << noise;
             if (noise == 0) {
-                EXPECT_LT(RelativeDifference(Solution(1), General), 1e-9) << n;
+                EXPECT_LT(RelativeDifference(CoreColumn(1), General), 1e-9) << n;
             }
         }
     }
@@ -102,7 +96,7 @@ TEST(L2Inversion, PureDoubleCoupleGivesBackItsMechanism) {
             EXPECT_LT(AngleDiff(gotRake, rake), 0.01) << k;
             EXPECT_NEAR(s.DBCP, 100, 1e-6);
         }
-        EXPECT_LT(RelativeDifference(Solution(3), m), 1e-8);
+        EXPECT_LT(RelativeDifference(CoreColumn(3), m), 1e-8);
         EXPECT_NEAR(CoreState.CoreSolution[3].SeismicMoment, 2e14, 2e14 * 1e-8);
     }
 }
@@ -117,7 +111,7 @@ TEST(L2Inversion, DoubleCoupleFitsTheData) {
         m[1] += 0.15e14 * (seed % 3);
         m[6] -= 0.15e14 * (seed % 3);
         InvertMomentTensor(NormL2, 1, BuildInput(st, m, 0.15, seed), nullptr);
-        const Tensor6 tn = Solution(2);
+        const Tensor6 tn = CoreColumn(2);
         const Eigen3 e = JacobiEigen(tn);
         Tensor6 pa{};
         const int row[7] = {0, 0, 0, 0, 1, 1, 2}, col[7] = {0, 0, 1, 2, 1, 2, 2};
@@ -131,12 +125,12 @@ TEST(L2Inversion, DoubleCoupleFitsTheData) {
             sqq += q * q;
         }
         for (int k = 1; k <= 6; ++k) pa[k] *= sdq / sqq;
-        const double dc = SquaredAmplitudeMisfit(Solution(3).data());
+        const double dc = SquaredAmplitudeMisfit(CoreColumn(3).data());
         const double start = SquaredAmplitudeMisfit(pa.data());
         EXPECT_LE(dc, start * (1 + 1e-12)) << seed;
         if (dc < start * 0.999) ++improved;
         // A double couple: zero trace and zero determinant.
-        const Eigen3 d = JacobiEigen(Solution(3));
+        const Eigen3 d = JacobiEigen(CoreColumn(3));
         EXPECT_NEAR(d.values[1] / d.values[2], 0, 1e-9);
         EXPECT_NEAR(d.values[0] / d.values[2], -1, 1e-9);
         // No artificial rotation: not the principal-axis double couple turned about the vertical.

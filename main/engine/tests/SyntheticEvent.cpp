@@ -1,5 +1,7 @@
 #include "main/engine/tests/SyntheticEvent.h"
 
+#include "main/engine/MomentTensorCore.h"
+
 #include <cmath>
 #include <random>
 
@@ -184,6 +186,12 @@ double RelativeDifference(const Tensor6& a, const Tensor6& b) {
         den += b[k] * b[k];
     }
     return std::sqrt(num / den);
+}
+
+Tensor6 CoreColumn(int kind) {
+    Tensor6 m{};
+    for (int k = 1; k <= 6; ++k) m[k] = CoreState.SolutionTable[k][kind];
+    return m;
 }
 
 } // namespace Tavo::Testing

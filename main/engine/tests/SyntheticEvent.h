@@ -51,4 +51,7 @@ double AngleDiff(double a, double b);
 
 double RelativeDifference(const Tensor6& a, const Tensor6& b);
 
+// Column of the core's solution table for a solution kind (1 full, 2 trace-null, 3 double couple).
+Tensor6 CoreColumn(int kind);
+
 } // namespace Tavo::Testing
