@@ -347,6 +347,7 @@ bool TavoSignalFile::Load(const std::string& AFileName) {
                     "): " + std::system_category().message(error) + " [" + AFileName + "]";
         return false;
     }
+    FHeader = QSFHeader();
     Reset();
     SectionReader in(file, AFileName);
     if (!ReadHeader(in, FHeader, Version)) {

@@ -225,7 +225,9 @@ TEST(TavoSignalFile, Version10HasNoPicksAndStays10) {
     ScratchDir dir;
     const Bytes original = FixtureFile("1.0", {Channel("A", "double", {1, 2})});
     WriteBytes(dir.File("v10.qsf"), original);
+    WriteBytes(dir.File("v13.qsf"), FixtureFile("1.3", MixedChannels()));
     TavoSignalFile f;
+    ASSERT_TRUE(f.Load(dir.File("v13.qsf")));
     ASSERT_TRUE(f.Load(dir.File("v10.qsf")));
     EXPECT_EQ(f.GetChannel(0).MarkerCodes[0], 0);
     EXPECT_EQ(f.GetChannel(0).Extra1, 0);

@@ -247,6 +247,19 @@ TEST(XMLExporter, ChildrenAreCountedAndFetchedByName) {
     EXPECT_EQ(WrongOperationText([&] { XMLReadTextParam(doc, "p"); }), "Attribute 'p' does not exist.");
 }
 
+TEST(XMLExporter, AnAttributeSetTwiceKeepsOneValue) {
+    XMLExporter doc;
+    XMLAddAttribute(doc, "version", "1.0");
+    XMLAddAttribute(doc, "count", "2");
+    XMLAddAttribute(doc, "version", "2.0");
+    const double values[] = {1};
+    XMLAddValues(doc, values, 1);
+    XMLAddValues(doc, values, 1);
+    EXPECT_EQ(doc.ToText().substr(KFrame.size()),
+              "<tavo version=\"2.0\" count=\"2\" length=\"1\">\n\t1\n\t1\n</tavo>\n");
+    ParseStrict(doc.ToText());
+}
+
 TEST(XMLExporter, FindOrAddChildReusesAMatchingChild) {
     XMLExporter doc;
     const XMLNode root = doc.CurrentNode;

@@ -23,6 +23,14 @@ pugi::xml_attribute FindAttribute(XMLNode AElement, const std::string& AName) {
     return pugi::xml_attribute();
 }
 
+// Sets an attribute, appending it when the element does not have it yet: an element never
+// carries a name twice, which would make the file ill-formed.
+void SetAttribute(XMLNode AElement, const char* AName, const char* AValue) {
+    pugi::xml_attribute a = AElement.attribute(AName);
+    if (!a) a = AElement.append_attribute(AName);
+    a.set_value(AValue);
+}
+
 XMLNode AddParam(XMLExporter& ADoc, const std::string& AName, const std::string& AValue,
                  const char* AType) {
     XMLNode param = ADoc.CurrentNode.append_child("param");
@@ -77,7 +85,7 @@ XMLNode XMLAddChild(XMLExporter& ADoc, const std::string& AName, XMLNode AParent
 
 void XMLAddAttribute(XMLExporter& ADoc, const std::string& AName, const std::string& AValue,
                      XMLNode AElement) {
-    Target(ADoc, AElement).append_attribute(AName.c_str()).set_value(AValue.c_str());
+    SetAttribute(Target(ADoc, AElement), AName.c_str(), AValue.c_str());
 }
 
 XMLNode XMLFindOrAddChild(XMLExporter& ADoc, const std::string& AName,
@@ -140,7 +148,7 @@ XMLNode XMLAddArray(XMLExporter& ADoc, const std::string& AType, const double* A
 
 void XMLAddValues(XMLExporter& ADoc, const double* AValues, std::size_t ACount, XMLNode ATarget) {
     XMLNode target = Target(ADoc, ATarget);
-    target.append_attribute("length").set_value(std::to_string(ACount).c_str());
+    SetAttribute(target, "length", std::to_string(ACount).c_str());
     for (std::size_t i = 0; i < ACount; ++i)
         target.append_child(pugi::node_pcdata).set_value(FloatToStr(AValues[i]).c_str());
 }
