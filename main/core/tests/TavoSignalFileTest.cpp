@@ -298,8 +298,9 @@ TEST(TavoSignalFile, EveryTruncationFailsWithItsSectionText) {
     const std::size_t headerEnd = 76 + 17 + 24;
     const std::size_t recordsEnd = full.size() - 6 - 8;
     const std::string file = dir.File("t.qsf");
-    for (std::size_t cut = 0; cut < full.size(); ++cut) {
-        WriteBytes(file, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut)));
+    WriteBytes(file, full);
+    for (std::size_t cut = full.size(); cut-- > 0;) {
+        std::filesystem::resize_file(file, cut);
         TavoSignalFile f;
         ASSERT_FALSE(f.Load(file)) << "cut at " << cut;
         const char* section = cut < headerEnd    ? "Error occured during reading of header information ("
@@ -344,12 +345,14 @@ TEST(TavoSignalFile, OversizedCountsAreRefusedBeforeAllocation) {
 TEST(TavoSignalFile, GarbageNeverLoadsAsSuccess) {
     ScratchDir dir;
     std::uint32_t seed = 12345;
-    for (int round = 0; round < 200; ++round) {
-        Bytes junk(static_cast<std::size_t>(round * 7));
-        for (auto& b : junk) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-        WriteBytes(dir.File("g.qsf"), junk);
+    Bytes junk(1400);
+    for (auto& b : junk) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    WriteBytes(dir.File("g.qsf"), junk);
+    for (std::size_t size = junk.size(); size > 0; size -= 7) {
+        std::filesystem::resize_file(dir.File("g.qsf"), size);
         TavoSignalFile f;
-        EXPECT_FALSE(f.Load(dir.File("g.qsf"))) << round;
+        EXPECT_FALSE(f.Load(dir.File("g.qsf"))) << size;
+        EXPECT_FALSE(f.ErrorText.empty());
     }
 }
 
