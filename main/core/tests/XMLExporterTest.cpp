@@ -362,6 +362,21 @@ TEST(XMLExporter, OpenedDocumentSavesWithItsWholeFrame) {
     EXPECT_TRUE(again.Open(file, "settings"));
 }
 
+TEST(XMLExporter, DeeplyNestedFileOpensAndSaves) {
+    ScratchDir dir;
+    const int depth = 1000;
+    std::string body;
+    for (int i = 0; i < depth; ++i) body += "<a>";
+    body += "x";
+    for (int i = 0; i < depth; ++i) body += "</a>";
+    Testing::WriteText(dir.File("deep.xml"), "<tavo><data><deep>" + body + "</deep></data></tavo>");
+    XMLExporter doc;
+    ASSERT_TRUE(doc.Open(dir.File("deep.xml"), "deep"));
+    ASSERT_TRUE(doc.Save(dir.File("deep.xml")));
+    XMLExporter again;
+    EXPECT_TRUE(again.Open(dir.File("deep.xml"), "deep"));
+}
+
 TEST(XMLExporter, Windows1250TextsOfEarlierBuildsAreAccepted) {
     ScratchDir dir;
     const std::string file = dir.File("old.xml");

@@ -1,5 +1,7 @@
 #include "main/core/xml/XMLTreeText.h"
 
+#include <vector>
+
 namespace Tavo {
 
 std::string XMLEscape(const std::string& AText, bool AInAttribute) {
@@ -33,38 +35,49 @@ bool IsText(pugi::xml_node ANode) {
 
 } // namespace
 
+// Iterative, so that a deeply nested document opened from a file cannot exhaust the stack.
 void XMLAppendElement(std::string& AOut, pugi::xml_node AElement, int ADepth) {
-    Indent(AOut, ADepth);
-    AOut += '<';
-    AOut += AElement.name();
-    for (pugi::xml_attribute a : AElement.attributes()) {
-        AOut += ' ';
-        AOut += a.name();
-        AOut += "=\"";
-        AOut += XMLEscape(a.value(), true);
-        AOut += '"';
-    }
-    bool hasContent = false;
-    for (pugi::xml_node child : AElement.children())
-        if (child.type() == pugi::node_element || IsText(child)) hasContent = true;
-    if (!hasContent) {
-        AOut += "/>\n";
-        return;
-    }
-    AOut += ">\n";
-    for (pugi::xml_node child : AElement.children()) {
-        if (child.type() == pugi::node_element) {
-            XMLAppendElement(AOut, child, ADepth + 1);
-        } else if (IsText(child)) {
-            Indent(AOut, ADepth + 1);
-            AOut += XMLEscape(child.value(), false);
+    struct Step {
+        pugi::xml_node Node;
+        int Depth;
+        bool Closing;
+    };
+    std::vector<Step> steps{{AElement, ADepth, false}};
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        Indent(AOut, step.Depth);
+        if (step.Closing) {
+            AOut += "</";
+            AOut += step.Node.name();
+            AOut += ">\n";
+            continue;
+        }
+        if (IsText(step.Node)) {
+            AOut += XMLEscape(step.Node.value(), false);
             AOut += '\n';
+            continue;
+        }
+        AOut += '<';
+        AOut += step.Node.name();
+        for (pugi::xml_attribute a : step.Node.attributes()) {
+            AOut += ' ';
+            AOut += a.name();
+            AOut += "=\"";
+            AOut += XMLEscape(a.value(), true);
+            AOut += '"';
+        }
+        const std::size_t before = steps.size();
+        steps.push_back({step.Node, step.Depth, true});
+        for (pugi::xml_node child = step.Node.last_child(); child; child = child.previous_sibling())
+            if (child.type() == pugi::node_element || IsText(child)) steps.push_back({child, step.Depth + 1, false});
+        if (steps.size() == before + 1) {
+            steps.pop_back();
+            AOut += "/>\n";
+        } else {
+            AOut += ">\n";
         }
     }
-    Indent(AOut, ADepth);
-    AOut += "</";
-    AOut += AElement.name();
-    AOut += ">\n";
 }
 
 } // namespace Tavo
