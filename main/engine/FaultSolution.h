@@ -2,10 +2,15 @@
 // One moment tensor solution with everything derived from it: tensor, moments, decomposition,
 // nodal planes, P/T/B axes, quality, magnitude, classification and covariance. A plain value:
 // the numerical core keeps three of them and job records hold copies.
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <string>
 
 namespace Tavo {
+
+class IniFile;
+class XMLExporter;
 
 constexpr int MaxAmplitudes = 192;
 
@@ -14,6 +19,16 @@ public:
     FaultSolution() = default;
     FaultSolution(const FaultSolution&) = default;
     FaultSolution& operator=(const FaultSolution&) = default;
+
+    // The record's keys in a section of a solution file (numbers in the general number text).
+    void WriteIni(IniFile& AIni, const std::string& ASection) const;
+    // Reads the section back: missing numbers read 0, a missing classification "-", missing
+    // covariance elements -1. The rakes are derived from the planes and the P and T axes read.
+    // A value that is not a number throws OrvEConversionError (fields read before it keep their values).
+    void ReadIni(const IniFile& AIni, const std::string& ASection);
+    // One "fault_plane_solution" element under the document's cursor; the cursor is restored.
+    pugi::xml_node WriteXML(XMLExporter& ADoc, const std::string& AType, const std::string& AVariant,
+                            const std::string& ADescription) const;
 
     double M[4][4] = {};  // [1..3][1..3], north, east, down; symmetric
     double RuptureTime = 0;

@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/dsp/SignalProcessing.h"
+#include "main/core/xml/XMLExporter.h"
 
 #include <algorithm>
 
@@ -97,6 +98,43 @@ double SMTInputData::CalcRuptureTime(bool& AOk) {
     // The nearest station is left out: its pulse is the least representative of the rupture.
     RuptureTime = (pairs[1].duration + pairs[2].duration + pairs[3].duration) / 3.0;
     return RuptureTime;
+}
+
+pugi::xml_node SMTInputData::WriteXML(XMLExporter& ADoc) const {
+    const XMLNode saved = ADoc.CurrentNode;
+    const XMLNode element = XMLAddChild(ADoc, "smt_input_data");
+    XMLAddAttribute(ADoc, "version", "1.0");
+    XMLAddAttribute(ADoc, "count", std::to_string(InputData.size()));
+    XMLAddFloatParam(ADoc, "rupture_time", RuptureTime);
+    for (const SMTInputLine& line : InputData) {
+        ADoc.CurrentNode = element;
+        WriteLineXML(line, ADoc);
+    }
+    ADoc.CurrentNode = saved;
+    return element;
+}
+
+pugi::xml_node SMTInputData::WriteLineXML(const SMTInputLine& ALine, XMLExporter& ADoc) {
+    const XMLNode saved = ADoc.CurrentNode;
+    const XMLNode element = XMLAddChild(ADoc, "smtinput");
+    XMLAddAttribute(ADoc, "version", "1.0");
+    XMLAddAttribute(ADoc, "name", ALine.name);
+    XMLAddAttribute(ADoc, "id", std::to_string(ALine.id));
+    XMLAddAttribute(ADoc, "marker", ALine.marker);
+    XMLAddTextParam(ADoc, "name", ALine.name);
+    XMLAddIntegerParam(ADoc, "id", ALine.id);
+    XMLAddTextParam(ADoc, "component", ALine.component);
+    XMLAddTextParam(ADoc, "marker", ALine.marker);
+    const std::pair<const char*, double> numbers[] = {
+        {"start", ALine.start},         {"end", ALine.end},           {"duration", ALine.duration},
+        {"displacement", ALine.displacement}, {"incidence", ALine.incidence}, {"azimuth", ALine.azimuth},
+        {"takeoff", ALine.takeoff},     {"distance", ALine.distance}, {"density", ALine.density},
+        {"velocity", ALine.velocity}};
+    for (const auto& [name, value] : numbers) XMLAddFloatParam(ADoc, name, value);
+    XMLAddBoolParam(ADoc, "pickactive", ALine.pickactive);
+    XMLAddBoolParam(ADoc, "channelactive", ALine.channelactive);
+    ADoc.CurrentNode = saved;
+    return element;
 }
 
 } // namespace Tavo

@@ -1,11 +1,15 @@
 #pragma once
 // The inversion input: one line per channel and pick pair with the signed P-pulse amplitude that
 // the moment tensor inversion fits, and the set of lines with its cached statistics.
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Tavo {
+
+class XMLExporter;
 
 struct SMTInputLine {
     std::int32_t key = 0;
@@ -61,6 +65,10 @@ public:
     bool CalcStatistics();
     // Mean duration of the 2nd to 4th nearest picked, active lines; 0 and AOk false with fewer than 6.
     double CalcRuptureTime(bool& AOk);
+    // Element "smt_input_data" with one "smtinput" per line under the document's cursor; the
+    // cursor is restored.
+    pugi::xml_node WriteXML(XMLExporter& ADoc) const;
+    static pugi::xml_node WriteLineXML(const SMTInputLine& ALine, XMLExporter& ADoc);
 
     std::int32_t KeyCounter = 0;
     double MeanDuration = 0;
