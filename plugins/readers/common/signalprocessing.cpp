@@ -149,8 +149,8 @@ void signalprocessing::AddLog(const std::string& AText) {
 }
 
 void signalprocessing::CalcMaxChnlVal() {
-    const unsigned count = ChannelCount < MaxSignalChannels ? ChannelCount : MaxSignalChannels;
-    for (unsigned c = 0; c < count; ++c) {
+    // Every valid channel number; a reader whose channels do not start at 0 is covered too.
+    for (unsigned c = MinChannel; c <= MaxChannel && c < MaxSignalChannels; ++c) {
         double max = -1.797693134862316e300;
         double min = 1.797693134862316e300;
         const std::uint32_t length = StationInfo[c].ChannelLength;
