@@ -50,6 +50,7 @@ void DiskTable<T>::Allocate(T AInitial) {
     Line = nullptr;
     LineSize = 0;
     LineIndex = 0;
+    LineDirty = false;
     Line = new (std::nothrow) T[static_cast<std::size_t>(ColumnSize)];
     if (!Line) throw OrvEOutOfRange("Line != NULL");
     LineSize = static_cast<std::int64_t>(sizeof(T)) * ColumnSize;
@@ -78,18 +79,28 @@ void DiskTable<T>::Allocate(T AInitial) {
 
 template <typename T>
 T* DiskTable<T>::GetLine(int ALineIndex) {
+    ReadLine(ALineIndex);
+    LineDirty = true;   // the caller may write through the pointer
+    return Line;
+}
+
+template <typename T>
+const T* DiskTable<T>::ReadLine(int ALineIndex) {
     if (ALineIndex < 0 || ALineIndex >= RowSize) throw OrvEOutOfRange("Row number is out of range.");
     if (ALineIndex == LineIndex) return Line;
     FlushLine();
     ReadAt(static_cast<std::int64_t>(ALineIndex) * LineSize, Line, LineSize, "Buffer read error");
     LineIndex = ALineIndex;
+    LineDirty = false;
     return Line;
 }
 
 template <typename T>
 void DiskTable<T>::FlushLine() {
-    if (LineSize > 0 && LineIndex < RowSize && Handle >= 0)
+    if (LineDirty && LineSize > 0 && LineIndex < RowSize && Handle >= 0) {
         WriteAt(static_cast<std::int64_t>(LineIndex) * LineSize, Line, LineSize, "Buffer write error");
+        LineDirty = false;
+    }
 }
 
 template <typename T>
@@ -101,6 +112,7 @@ void DiskTable<T>::WriteSegment(int ARow, int AColumn, int ACount, const T* AVal
     if (ARow == LineIndex) {
         // The cached row is the newest copy of this row; the file gets it at the next write-back.
         std::memcpy(Line + AColumn, AValues, sizeof(T) * static_cast<std::size_t>(ACount));
+        LineDirty = true;
         return;
     }
     WriteAt(static_cast<std::int64_t>(ARow) * LineSize + static_cast<std::int64_t>(AColumn) * sizeof(T), AValues,

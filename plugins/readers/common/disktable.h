@@ -27,8 +27,12 @@ public:
     // The cached row, which then holds row ALineIndex. The pointer and pending writes through it
     // stay valid until a call for another row. Out-of-range rows throw OrvEOutOfRange.
     T* GetLine(int ALineIndex);
+    // The same row for reading only: a row fetched this way is not written back when the cache
+    // moves on (unless it was also asked for with GetLine).
+    const T* ReadLine(int ALineIndex);
 
-    // Writes the cached row back to its place in the file; throws OrvEIOError when that fails.
+    // Writes the cached row back to its place in the file when it may have changed; throws
+    // OrvEIOError when that fails.
     void FlushLine();
 
     // Copies ACount values into row ARow from column AColumn on, straight to the file (the cached
@@ -57,6 +61,7 @@ private:
     T* Line = nullptr;
     std::int64_t LineSize = 0;   // bytes per row; 64 bits so that long rows cannot overflow it
     std::int32_t LineIndex = 0;
+    bool LineDirty = false;   // the cached row may differ from the file's copy
 };
 
 extern template class DiskTable<double>;

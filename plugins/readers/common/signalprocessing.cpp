@@ -74,7 +74,11 @@ bool signalprocessing::GetStationInfoExists() { return StationInfoExists; }
 bool signalprocessing::GetRecounterExists() { return RecounterExists; }
 
 double signalprocessing::GetSample(unsigned AChannel, unsigned& AOffset) {
-    return *SampleAddress(AChannel, AOffset, "GetSample");
+    CheckSample(AChannel, AOffset, "GetSample");
+    const double* row = Table.ReadLine(static_cast<int>(AChannel));
+    if (AOffset >= static_cast<unsigned>(Table.GetColumnSize()))
+        throw OrvEOutOfRange("signalprocessing::GetSample(): Wrong sample offset.");
+    return row[AOffset];
 }
 
 double* signalprocessing::GetSampleBlockAddress(unsigned AChannel, unsigned AOffset) {
@@ -155,7 +159,7 @@ void signalprocessing::CalcMaxChnlVal() {
         double min = 1.797693134862316e300;
         const std::uint32_t length = StationInfo[c].ChannelLength;
         if (length > 0) {
-            const double* row = Table.GetLine(static_cast<int>(c));
+            const double* row = Table.ReadLine(static_cast<int>(c));
             const std::uint32_t n = length < static_cast<std::uint32_t>(Table.GetColumnSize())
                                         ? length
                                         : static_cast<std::uint32_t>(Table.GetColumnSize());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,4 +170,29 @@ TEST(DiskTable, RowsBeyondTwoGibibytes) {
     EXPECT_EQ(last[columns - 1], -2.5);
     EXPECT_EQ(table.GetLine(3)[columns - 1], 4.0);
     EXPECT_EQ(table.GetLine(258)[columns - 1], 0.0);
+}
+
+// A row fetched for reading only is not written back; a row handed out for writing is.
+TEST(DiskTable, OnlyRowsOpenForWritingAreWrittenBack) {
+    ScratchDir dir;
+    const std::string name = dir.File("t");
+    DiskTable<double> table;
+    table.Create(name, 2, 2, 0.0);
+    const auto poke = [&](double AValue) {
+        std::vector<std::uint8_t> bytes = Tavo::Testing::ReadBytes(name);
+        std::memcpy(bytes.data(), &AValue, sizeof AValue);   // row 0, column 0
+        std::FILE* f = std::fopen(name.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    table.ReadLine(1);
+    table.ReadLine(0);
+    poke(5.0);
+    table.ReadLine(1);
+    EXPECT_EQ(table.ReadLine(0)[0], 5.0);   // the clean cached copy did not overwrite the file
+    table.GetLine(0);
+    poke(6.0);
+    table.ReadLine(1);
+    EXPECT_EQ(table.ReadLine(0)[0], 5.0);   // the row open for writing was written back
 }
