@@ -2,27 +2,13 @@
 #include "main/engine/SMTThreadStruct.h"
 
 #include "main/core/BuildInfo.h"
+#include "main/core/helpers/TextHelpers.h"
 #include "main/core/platform/Numbers.h"
 
 namespace Tavo {
 namespace {
 
-// Right-aligned to AWidth with leading blanks; a longer text keeps its first characters.
-std::string PadLeft(const std::string& AText, std::size_t AWidth)
-{
-    if (AText.size() >= AWidth)
-        return AText.substr(0, AWidth);
-    return std::string(AWidth - AText.size(), ' ') + AText;
-}
-
-std::string PadRight(const std::string& AText, std::size_t AWidth)
-{
-    if (AText.size() >= AWidth)
-        return AText.substr(0, AWidth);
-    return AText + std::string(AWidth - AText.size(), ' ');
-}
-
-std::string Field(const char* APattern, double AValue, std::size_t AWidth)
+std::string Field(const char* APattern, double AValue, int AWidth)
 {
     return PadLeft(CommaToPoint(FormatFloat(APattern, AValue)), AWidth);
 }
@@ -46,7 +32,7 @@ void SMTThreadStruct::BuildINP()
     INPFile.insert(INPFile.begin(),
                    PadLeft(FormatFloat("0", static_cast<double>(INPFile.size())), 3) +
                        CommaToPoint(PadLeft(FormatFloat(".000E+00", NominalInput.GetRuptureTime()), 10)) +
-                       PadRight(generator, generator.size() + 1));
+                       PadRight(generator, static_cast<int>(generator.size()) + 1));
 }
 
 } // namespace Tavo
