@@ -42,7 +42,7 @@ void SMTThreadStruct::Assign(const SMTThreadStruct& ASource)
     Depth = ASource.Depth;
     Data = ASource.Data;
     Czas = ASource.Czas;
-    AssignNetwork(ASource);
+    Network.Assign(ASource.Network);
     Wynik = ASource.Wynik;
     DBSFile = ASource.DBSFile;
     CovFile = ASource.CovFile;

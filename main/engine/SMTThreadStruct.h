@@ -3,6 +3,7 @@
 // input, depth-test inputs, options), what is needed to show the result again (event, texts,
 // network copy, plot options) and what the inversion produced (solutions with their labels and
 // relative depths, reports, INP text, failure flag and text).
+#include "main/core/network/NetFileInfo.h"
 #include "main/core/xml/XMLExporter.h"
 #include "main/engine/AddDatas.h"
 #include "main/engine/FaultSolution.h"
@@ -101,6 +102,7 @@ public:
     double Longitude = 0, Latitude = 0, Depth = 0;
     double Data = 0; // recording start date: whole days since 1899-12-30
     double Czas = 0; // recording start time: fraction of a day
+    NetFileInfo Network; // the job's own copy
     // Tests.
     bool DepthTest = false;
     bool JacknifeTest = false;
@@ -111,13 +113,6 @@ public:
     std::vector<FaultSolution> TraceNullSolutions;
     std::vector<FaultSolution> DoubleCoupleSolutions;
     std::vector<double> RelativeDepths;
-
-private:
-    void AssignNetwork(const SMTThreadStruct& ASource);
-    void WriteNetworkIni(IniFile& AIni) const;
-    void ReadNetworkIni(const IniFile& AIni);
-    // The network element under the cursor; the cursor stays.
-    void WriteNetworkXML(XMLExporter& ADoc) const;
 };
 
 } // namespace Tavo
