@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Orvanda {
@@ -45,6 +46,22 @@ void Normalize(int& A1, int& A2) {
 }
 
 } // namespace
+
+namespace {
+// Far beyond any bitmap, yet small enough that pixel arithmetic on it cannot overflow.
+constexpr double PixelLimit = 1 << 28;
+} // namespace
+
+bool TruncPixel(double AValue, int& APixel) {
+    if (!std::isfinite(AValue) || AValue > PixelLimit || AValue < -PixelLimit) return false;
+    APixel = int(AValue);
+    return true;
+}
+
+int TruncPixelOrZero(double AValue) {
+    int p = 0;
+    return TruncPixel(AValue, p) ? p : 0;
+}
 
 std::uint8_t ApplyPenMode(TPenMode AMode, std::uint8_t APen, std::uint8_t ADest) {
     const std::uint8_t p = APen, d = ADest;

@@ -35,6 +35,13 @@ struct TOrvBrush {
     TBrushStyle Style = bsSolid;
 };
 
+// Converts a pixel position computed in floating point to an integer by truncation. Refuses
+// values that are not finite or lie so far out that no drawing could use them, so that no
+// non-finite or huge double is ever converted to an integer.
+bool TruncPixel(double AValue, int& APixel);
+// The same for callers that need a number in every case: refused values give 0.
+int TruncPixelOrZero(double AValue);
+
 // One byte of a pixel combined with the pen's byte under a pen mode (binary raster operation).
 std::uint8_t ApplyPenMode(TPenMode AMode, std::uint8_t APen, std::uint8_t ADest);
 // The same for the three colour bytes of a Format_RGB32 pixel.

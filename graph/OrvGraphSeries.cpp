@@ -4,22 +4,6 @@
 
 namespace Orvanda {
 
-namespace {
-// Far beyond any bitmap, yet small enough that pixel arithmetic on it cannot overflow.
-constexpr double PixelLimit = 1 << 28;
-} // namespace
-
-bool TruncPixel(double AValue, int& APixel) {
-    if (!std::isfinite(AValue) || AValue > PixelLimit || AValue < -PixelLimit) return false;
-    APixel = int(AValue);
-    return true;
-}
-
-int TruncPixelOrZero(double AValue) {
-    int p = 0;
-    return TruncPixel(AValue, p) ? p : 0;
-}
-
 TOrvGraphSeries::TOrvGraphSeries(const std::string& AName, int AReserve) : Name(AName) {
     if (AReserve > 0) Points.reserve(std::size_t(AReserve));
 }

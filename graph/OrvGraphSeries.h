@@ -61,13 +61,6 @@ struct TOrvPoint {
     }
 };
 
-// Converts a pixel position computed in floating point to an integer by truncation. Refuses
-// values that are not finite or lie so far out that no drawing could use them, so that no
-// non-finite or huge double is ever converted to an integer.
-bool TruncPixel(double AValue, int& APixel);
-// The same for callers that need a number in every case: refused values give 0.
-int TruncPixelOrZero(double AValue);
-
 class TOrvGraphSeries {
 public:
     TOrvGraphSeries(const std::string& AName, int AReserve);
