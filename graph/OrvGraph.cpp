@@ -136,6 +136,9 @@ void TOrvGraph::SetGraphColor(TColor AValue) {
     Change();
 }
 
+void TOrvGraph::SetAxisLeft(TOrvAxis*) { Change(); }
+void TOrvGraph::SetAxisBottom(TOrvAxis*) { Change(); }
+
 void TOrvGraph::SetPopupMenu(QMenu* AMenu) { FPopupMenu = AMenu; }
 
 void TOrvGraph::SetTitleFont(const TOrvFont& AFont) {

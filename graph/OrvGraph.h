@@ -96,6 +96,10 @@ public:
     // Properties.
     TOrvAxis* AxisLeft() const { return FAxisLeft; }
     TOrvAxis* AxisBottom() const { return FAxisBottom; }
+    // The axes are changed through their own properties; these only repaint.
+    virtual void SetAxisLeft(TOrvAxis* AAxis);
+    virtual void SetAxisBottom(TOrvAxis* AAxis);
+    QSize sizeHint() const override { return QSize(200, 150); }
     int MarginLeft() const { return FMarginLeft; }
     int MarginRight() const { return FMarginRight; }
     int MarginTop() const { return FMarginTop; }

@@ -193,3 +193,10 @@ TEST(OrvGraphMouse, RightClickWithoutAMenuOnlyFiresTheEvent) {
     EXPECT_FALSE(p.Graph.Dragging());
     EXPECT_FALSE(p.Graph.Selected());
 }
+
+TEST(OrvGraphMouse, TheScreenShowsThePictureWithItsBand) {
+    Plot p;
+    p.Graph.Select(1, 4);
+    const QImage screen = p.Graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen, p.Graph.Picture());
+}
