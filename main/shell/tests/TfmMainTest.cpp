@@ -1,10 +1,13 @@
 #include "main/shell/TfmMain.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 
 TEST(TfmMain, ShowsCaptionAndEmptyMdiArea) {
@@ -17,6 +20,24 @@ TEST(TfmMain, ShowsCaptionAndEmptyMdiArea) {
     window.close();
 }
 
+namespace {
+
+// True once the process catches SIGTERM (its quit handler is in place), read from /proc; a
+// signal sent earlier would kill a program that is still starting on a loaded machine.
+bool WaitForQuitHandler(qint64 APid) {
+    for (int i = 0; i < 600; ++i) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(APid));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))))
+                    return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+} // namespace
+
 // The real program binary starts offscreen, shows its window and is closed.
 TEST(TfmMain, ProgramStartsAndCloses) {
     const char* bin = TAVO_BIN_DIR;
@@ -26,6 +47,7 @@ TEST(TfmMain, ProgramStartsAndCloses) {
     program.setProcessEnvironment(env);
     program.start(QString::fromUtf8(bin) + QStringLiteral("/tavo2"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(WaitForQuitHandler(program.processId()));
     // Still running after a moment: the window is up and the event loop runs.
     EXPECT_FALSE(program.waitForFinished(1500));
     program.terminate();
