@@ -61,6 +61,14 @@ ModuleFileInfo ParseModuleFileName(std::string_view AName) {
     return info;
 }
 
+void WriteFileInfo(IniFile& AIni) {
+    AIni.WriteString("FileInfo", "Generator", BuildInfo::Generator);
+    AIni.WriteString("FileInfo", "Version", BuildInfo::VersionText);
+    AIni.WriteInteger("FileInfo", "MajorVersion", BuildInfo::MajorVersion);
+    AIni.WriteInteger("FileInfo", "MinorVersion", BuildInfo::MinorVersion);
+    AIni.WriteInteger("FileInfo", "Release", BuildInfo::Release);
+}
+
 bool CheckFileInfoVersion(const std::string& AFileName, bool ANotifyOlder, std::string& AMessage) {
     const std::size_t dot = AFileName.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : AFileName.substr(dot);

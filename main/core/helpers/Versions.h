@@ -8,6 +8,8 @@
 
 namespace Tavo {
 
+class IniFile;
+
 // major x 65536 + minor x 256 + release, so packed versions order like the versions.
 std::int32_t PackVersion(std::int32_t AMajor, std::int32_t AMinor, std::int32_t ARelease);
 // The packed version of this build (3.9.3 = 198915).
@@ -32,6 +34,8 @@ ModuleFileInfo ParseModuleFileName(std::string_view AName);
 // false with a message for a file that is not the program's or cannot be read; true with a
 // notice for an older file when ANotifyOlder is set; otherwise true with AMessage untouched.
 bool CheckFileInfoVersion(const std::string& AFileName, bool ANotifyOlder, std::string& AMessage);
+// Writes this build's "FileInfo" section (Generator, Version, MajorVersion, MinorVersion, Release).
+void WriteFileInfo(IniFile& AIni);
 
 // The MD5 digest of a file as 32 lower-case hexadecimal characters; nothing when it cannot be read.
 std::optional<std::string> FileMD5(const std::string& AFileName);

@@ -2,6 +2,7 @@
 #include "main/core/helpers/Helpers.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/platform/IniFile.h"
 #include "main/core/testing/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,20 @@ TEST(VersionsTest, FileInfoCheck) {
     std::filesystem::create_directory(dir.Path() / "folder.qci");
     EXPECT_FALSE(CheckFileInfoVersion(dir.File("folder.qci"), true, msg));
     EXPECT_EQ(msg, "An unexpected error has occured while reading of file attributes.");
+}
+
+TEST(VersionsTest, WrittenFileInfoPassesTheCheck) {
+    Tavo::Testing::ScratchDir dir;
+    IniFile ini(dir.File("w.qcf"));
+    WriteFileInfo(ini);
+    ini.UpdateFile();
+    EXPECT_EQ(Tavo::Testing::ReadText(dir.File("w.qcf")).rfind(
+                  "[FileInfo]\r\nGenerator=Tavo 3.9.3\r\nVersion=3.9.3\r\nMajorVersion=3\r\nMinorVersion=9\r\n"
+                  "Release=3\r\n", 0),
+              0u);
+    std::string msg;
+    EXPECT_TRUE(CheckFileInfoVersion(dir.File("w.qcf"), true, msg));
+    EXPECT_TRUE(msg.empty());
 }
 
 namespace {
