@@ -1,7 +1,7 @@
 // Import of the network file of the older moment tensor program (.net): whitespace-separated
 // tokens, seven header integers, then eight tokens per station.
-#include "main/core/BuildInfo.h"
 #include "main/core/OrvException.h"
+#include "main/core/helpers/Versions.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/DateTime.h"
@@ -106,11 +106,7 @@ bool ConvertNetFile(const std::string& ASource, const std::string& ADestination,
         ini.WriteString("Info", "Operator", AOperator);
         ini.WriteString("Info", "Description", "Imported from " + ASource);
         ini.WriteString("Info", "CreationDate", DateToStr(now) + " " + TimeToStr(now));
-        ini.WriteString("FileInfo", "Generator", BuildInfo::Generator);
-        ini.WriteString("FileInfo", "Version", BuildInfo::VersionText);
-        ini.WriteInteger("FileInfo", "MajorVersion", BuildInfo::MajorVersion);
-        ini.WriteInteger("FileInfo", "MinorVersion", BuildInfo::MinorVersion);
-        ini.WriteInteger("FileInfo", "Release", BuildInfo::Release);
+        WriteFileInfo(ini);
         ini.WriteString("Info", "NCFVersion", "1.1");
         ini.WriteBool("Info", "ById", byId);
         ini.UpdateFile();
