@@ -20,7 +20,7 @@ namespace {
 // Section and key names of the two INI forms.
 struct IniLayout {
     const char* Info;                  // header section
-    const char* CreationDateDefault;   // what a missing CreationDate / Description reads as
+    const char* TextDefault;           // what a missing CreationDate or Description reads as
     const char* NameDefault;           // what a missing channel name reads as
     bool CoefficientFallback;          // an inactive channel with Coefficient <> 0 reads as active
     bool ChannelPerSection;            // Chnl000 sections (solution file) or NetData keys (.ncf)
@@ -68,8 +68,8 @@ double ReadReal(const IniFile& AIni, const RowPlace& APlace, const char* AKey) {
 void ReadNetwork(NetFileInfo& ANet, const IniFile& AIni, const IniLayout& ALayout) {
     const int stations = AIni.ReadInteger(ALayout.Info, "Stations", 0);
     ANet.Operator = AIni.ReadString(ALayout.Info, "Operator", "");
-    ANet.CreationDate = AIni.ReadString(ALayout.Info, "CreationDate", ALayout.CreationDateDefault);
-    ANet.Description = AIni.ReadString(ALayout.Info, "Description", ALayout.CreationDateDefault);
+    ANet.CreationDate = AIni.ReadString(ALayout.Info, "CreationDate", ALayout.TextDefault);
+    ANet.Description = AIni.ReadString(ALayout.Info, "Description", ALayout.TextDefault);
     if (AIni.ValueExists(ALayout.Info, "NCFVersion")) {
         ANet.NCFVersion = AIni.ReadString(ALayout.Info, "NCFVersion", "");
         ANet.ById = AIni.ReadBool(ALayout.Info, "ById", true);
