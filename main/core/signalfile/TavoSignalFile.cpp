@@ -340,7 +340,14 @@ const std::uint8_t* TavoSignalFile::GetDataBlock(int AChannel, int ABlock) const
     return DataBlocks[static_cast<std::size_t>(at)].data();
 }
 
-bool TavoSignalFile::Load(const std::string& AFileName) {
+bool TavoSignalFile::Load(const std::string& AFileName) { return LoadParts(AFileName, nullptr); }
+
+bool TavoSignalFile::LoadLayout(const std::string& AFileName, std::vector<QSFBlockPlace>& ABlocks) {
+    ABlocks.clear();
+    return LoadParts(AFileName, &ABlocks);
+}
+
+bool TavoSignalFile::LoadParts(const std::string& AFileName, std::vector<QSFBlockPlace>* APlaces) {
     Tavo::BinaryFileReader file;
     if (const int error = file.Open(AFileName); error != 0) {
         ErrorText = "Error occured during opening of file (" + std::to_string(error) +
@@ -374,6 +381,9 @@ bool TavoSignalFile::Load(const std::string& AFileName) {
 
     in.Begin("Error occured during reading of waveform information");
     const std::int32_t blocks = BlocksPerChannel() * FHeader.Channels;
+    // The blocks follow each other to the end of the file.
+    std::uint64_t at = file.Position();
+    std::uint64_t left = file.Remaining();
     for (std::int32_t k = 0; k < blocks; ++k) {
         const QSFChannelInfo& info = ChannelInfos[static_cast<std::size_t>(k % FHeader.Channels)];
         std::uint64_t size = 0;
@@ -384,11 +394,17 @@ bool TavoSignalFile::Load(const std::string& AFileName) {
             ErrorText = in.Error() + " (block " + std::to_string(k) + ")";
             return false;
         }
-        if (size > in.Remaining()) {
+        if (size > left) {
             in.Fail("block " + std::to_string(k) + " needs " + std::to_string(size) + " bytes but " +
-                    std::to_string(in.Remaining()) + " are left");
+                    std::to_string(left) + " are left");
             ErrorText = in.Error();
             return false;
+        }
+        at += size;
+        left -= size;
+        if (APlaces) {
+            APlaces->push_back({at - size, size});
+            continue;
         }
         std::vector<std::uint8_t> block(static_cast<std::size_t>(size));
         if (!in.Bytes(block.data(), block.size(), "a sample block")) {

@@ -51,6 +51,12 @@ int QSFSampleSize(const std::string& ADataType);
 bool QSFSamplesToDouble(const std::string& ADataType, const std::uint8_t* ABlock, std::size_t ACount,
                         double* AOut);
 
+// Where one data block lies in a signal file.
+struct QSFBlockPlace {
+    std::uint64_t Offset = 0;
+    std::uint64_t Size = 0;
+};
+
 class TavoSignalFile {
 public:
     // Empty object: version 1.3, no records, no blocks.
@@ -102,6 +108,10 @@ public:
     // wrong, when it cannot be opened (the object then stays as it was) or is not a complete,
     // consistent signal file (what was read before the fault stays).
     bool Load(const std::string& AFileName);
+    // Load without the blocks, for readers that stream large files: the header and the records
+    // are read and checked as Load does, every block is checked to lie within the file, and
+    // ABlocks gets the blocks' places in file order instead of their bytes.
+    bool LoadLayout(const std::string& AFileName, std::vector<QSFBlockPlace>& ABlocks);
 
     // Writes the file in the object's version. The records and blocks are checked first: a
     // header count that the records or blocks do not match, a block shorter than its record
@@ -116,6 +126,8 @@ public:
     std::vector<std::vector<std::uint8_t>> DataBlocks;
 
 private:
+    bool LoadParts(const std::string& AFileName, std::vector<QSFBlockPlace>* APlaces);
+
     QSFHeader FHeader;
 };
 

@@ -481,3 +481,30 @@ TEST(TavoSignalFile, TextsAreWindows1250InTheFile) {
     ASSERT_TRUE(back.Load(dir.File("pl.qsf"))) << back.ErrorText;
     EXPECT_EQ(back.GetChannel(0).Name, "Łódź");
 }
+
+// The layout names the same blocks that Load reads, and refuses what Load refuses.
+TEST(TavoSignalFile, LayoutGivesEachBlocksPlace) {
+    ScratchDir dir;
+    for (const std::string version : {"1.2", "1.3"}) {
+        const Bytes full = FixtureFile(version, MixedChannels());
+        const std::string file = dir.File("layout.qsf");
+        WriteBytes(file, full);
+        TavoSignalFile loaded;
+        ASSERT_TRUE(loaded.Load(file)) << loaded.ErrorText;
+        TavoSignalFile f;
+        std::vector<QSFBlockPlace> places;
+        ASSERT_TRUE(f.LoadLayout(file, places)) << f.ErrorText;
+        EXPECT_EQ(f.DataBlockCount(), 0);
+        EXPECT_EQ(f.ChannelCount(), 4);
+        ASSERT_EQ(places.size(), loaded.DataBlocks.size());
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            ASSERT_EQ(places[k].Size, loaded.DataBlocks[k].size());
+            EXPECT_TRUE(std::equal(loaded.DataBlocks[k].begin(), loaded.DataBlocks[k].end(),
+                                   full.begin() + static_cast<long>(places[k].Offset)));
+        }
+        EXPECT_EQ(places.back().Offset + places.back().Size, full.size());
+        std::filesystem::resize_file(file, full.size() - 1);
+        EXPECT_FALSE(f.LoadLayout(file, places));
+        EXPECT_TRUE(StartsWith(f.ErrorText, "Error occured during reading of waveform information (")) << f.ErrorText;
+    }
+}
