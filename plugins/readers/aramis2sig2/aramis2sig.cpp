@@ -97,14 +97,9 @@ double aramis2sig::GetRecounter(unsigned AChannel) {
 }
 
 void aramis2sig::Fill(OrvPluginInfo& AInfo) {
-    AInfo.Name = "ARAMIS plugin";
-    AInfo.Author = "Tavo reader plug-ins";
-    AInfo.Description = "ARAMIS analog signal files";
-    AInfo.MajorVersion = 1;
-    AInfo.MinorVersion = 4;
-    AInfo.Release = 0;
-    AInfo.FileMasks = "*.s25;*.s16";
-    AInfo.FilterDescription = "ARAMIS analog signal files";
+    SetPluginInfo(AInfo, "ARAMIS plugin",
+                  "ARAMIS analog signal files",
+                  1, 4, 0, "*.s25;*.s16", "ARAMIS analog signal files");
 }
 
 } // namespace Orvanda

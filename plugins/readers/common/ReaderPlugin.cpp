@@ -9,4 +9,16 @@ std::string OptionText(const std::string& AOptions, const std::string& AKey, boo
     return AOptions.substr(at + AKey.size());
 }
 
+void SetPluginInfo(OrvPluginInfo& AInfo, const char* AName, const char* ADescription, int AMajor, int AMinor,
+                   int ARelease, const char* AFileMasks, const char* AFilterDescription) {
+    AInfo.Name = AName;
+    AInfo.Author = "Tavo reader plug-ins";
+    AInfo.Description = ADescription;
+    AInfo.MajorVersion = AMajor;
+    AInfo.MinorVersion = AMinor;
+    AInfo.Release = ARelease;
+    AInfo.FileMasks = AFileMasks;
+    AInfo.FilterDescription = AFilterDescription;
+}
+
 } // namespace Tavo

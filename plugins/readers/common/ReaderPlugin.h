@@ -27,6 +27,10 @@ struct OrvPluginInfo {
 using RegisterPlugInFunction = void (*)(OrvPluginInfo*);
 using GetPlugInFunction = signalprocessing* (*)(const char*, const char*, LogList*, const char*);
 
+// Fills the record with a reader's registration values (the author credit is the same for all).
+void SetPluginInfo(OrvPluginInfo& AInfo, const char* AName, const char* ADescription, int AMajor, int AMinor,
+                   int ARelease, const char* AFileMasks, const char* AFilterDescription);
+
 inline constexpr const char* RegisterPlugInName = "RegisterPlugIn";
 inline constexpr const char* GetPlugInName = "GetPlugIn";
 

@@ -194,14 +194,9 @@ double emag2sig::GetRecounter(unsigned AChannel) {
 }
 
 void emag2sig::Fill(OrvPluginInfo& AInfo) {
-    AInfo.Name = "EMAG plugin";
-    AInfo.Author = "Tavo reader plug-ins";
-    AInfo.Description = "EMAG signal files plug-in (v2.0)";
-    AInfo.MajorVersion = 2;
-    AInfo.MinorVersion = 2;
-    AInfo.Release = 0;
-    AInfo.FileMasks = "*.bin";
-    AInfo.FilterDescription = "EMAG signal files";
+    SetPluginInfo(AInfo, "EMAG plugin",
+                  "EMAG signal files plug-in (v2.0)",
+                  2, 2, 0, "*.bin", "EMAG signal files");
 }
 
 } // namespace Orvanda

@@ -454,17 +454,12 @@ bool mbi2sig::SetVoltageRange(double AVolts) {
 }
 
 void mbi2sig::Fill(OrvPluginInfo& AInfo) {
-    AInfo.Name = "ZEZI signals plugin";
-    AInfo.Author = "Tavo reader plug-ins";
-    AInfo.Description =
-        "MBI/MIN/MBJ signals from Legnicko-Glogowski Copper District. This plug-in allows to read 32-channel MBI "
-        "and MIN files (KRAW v2.0), 64-channel MBJ files from Rudna, Lubin and Polkowice-Sieroszowice Copper Mine "
-        "(v1.0) and MIN/MBI files  from Polkowice-Sieroszowice Copper Mine.";
-    AInfo.MajorVersion = 1;
-    AInfo.MinorVersion = 10;
-    AInfo.Release = 1;
-    AInfo.FileMasks = "*.mbi;*.min;*.mbj";
-    AInfo.FilterDescription = "RUZA signal files";
+    SetPluginInfo(AInfo, "ZEZI signals plugin",
+                  "MBI/MIN/MBJ signals from Legnicko-Glogowski Copper District. This plug-in allows to read "
+                  "32-channel MBI and MIN files (KRAW v2.0), 64-channel MBJ files from Rudna, Lubin and "
+                  "Polkowice-Sieroszowice Copper Mine (v1.0) and MIN/MBI files  from Polkowice-Sieroszowice "
+                  "Copper Mine.",
+                  1, 10, 1, "*.mbi;*.min;*.mbj", "RUZA signal files");
 }
 
 } // namespace Orvanda
