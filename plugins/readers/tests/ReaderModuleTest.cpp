@@ -43,6 +43,8 @@ TEST(ReaderModule, RegistrationValues) {
         {"emag2sig2", "EMAG plugin", "*.bin", 2, 2, 0, "EMAG signal files"},
         {"mbi2sig2", "ZEZI signals plugin", "*.mbi;*.min;*.mbj", 1, 10, 1, "RUZA signal files"},
         {"aramis2sig2", "ARAMIS plugin", "*.s25;*.s16", 1, 4, 0, "ARAMIS analog signal files"},
+        {"asc2sig2", "ASCII plugin", "*.asc;*.s;*.me", 1, 6, 1, "ASCII files from SOS/ARAMIS/ARAMIS_ME systems"},
+        {"qsf2sig2", "QSF plugin", "*.qsf", 1, 12, 1, "Tavo signal files"},
     };
     for (const auto& c : cases) {
         ReaderModule module(PluginPath(c.module));
@@ -57,6 +59,12 @@ TEST(ReaderModule, RegistrationValues) {
             EXPECT_FALSE(info.Author.empty());
         }
     }
+    EXPECT_EQ(ReaderModule(PluginPath("mbi2sig2")).Register().Description,
+              "MBI/MIN/MBJ signals from Legnicko-Glogowski Copper District. This plug-in allows to read 32-channel "
+              "MBI and MIN files (KRAW v2.0), 64-channel MBJ files from Rudna, Lubin and Polkowice-Sieroszowice "
+              "Copper Mine (v1.0) and MIN/MBI files  from Polkowice-Sieroszowice Copper Mine.");
+    EXPECT_EQ(ReaderModule(PluginPath("qsf2sig2")).Register().Description,
+              "QSF files plug-in (v1.0-v1.3) (double/float/int32/int16)");
 }
 
 TEST(ReaderModule, RefusesWhatIsNoReader) {
