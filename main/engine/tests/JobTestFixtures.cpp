@@ -141,6 +141,9 @@ void FillFinishedJob(SMTThreadStruct& AJob, int AOffsets)
     AJob.DepthTest = AOffsets > 0;
     AJob.JacknifeTest = true;
     AJob.DBSFile = {"Event: e1", "Region=Legnica"};
+    AJob.Network.Operator = "Network operator";
+    AJob.Network.AddChannel("ST1", 1, "Z", 1000.5, -250, 120, 1.5e-9, true, 500);
+    AJob.Network.AddChannel("ST-2", 2, "Z", -3200, 4100.25, 95, 2e-9, false, 500);
     AJob.BuildINP();
 
     auto add = [&](const std::string& AType, const std::string& ADescription, double ADepth, int ASeed) {
