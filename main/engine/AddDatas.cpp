@@ -34,7 +34,7 @@ AddDatas& AddDatas::Assign(const AddDatas& ASource)
 void AddDatas::WriteIni(IniFile& AIni, const std::string& ASection) const
 {
     for (int s = 0; s < Slots; ++s) {
-        const std::string slot = ZeroPadded(s, 3);
+        const std::string slot = FormatFloat("000", s);
         for (int j = 0; j <= 3; ++j)
             AIni.WriteFloat(ASection, "GA" + std::to_string(j) + slot, GA[s][j]);
         AIni.WriteFloat(ASection, "U" + slot, U[s]);
@@ -46,7 +46,7 @@ void AddDatas::WriteIni(IniFile& AIni, const std::string& ASection) const
 void AddDatas::ReadIni(const IniFile& AIni, const std::string& ASection)
 {
     for (int s = 0; s < Slots; ++s) {
-        const std::string slot = ZeroPadded(s, 3);
+        const std::string slot = FormatFloat("000", s);
         for (int j = 0; j <= 3; ++j)
             GA[s][j] = ReadIniReal(AIni, ASection, "GA" + std::to_string(j) + slot);
         U[s] = ReadIniReal(AIni, ASection, "U" + slot);
@@ -75,7 +75,7 @@ XMLNode AddDatas::WriteXML(XMLExporter& ADoc) const
         XMLAddTextParam(ADoc, "name", Names[s]);
         XMLAddTextParam(ADoc, "u", FloatToStr(U[s]));
         for (int j = 0; j <= 3; ++j)
-            XMLAddFloatParam(ADoc, "ga" + std::to_string(j) + ZeroPadded(s, 3), GA[s][j]);
+            XMLAddFloatParam(ADoc, "ga" + std::to_string(j) + FormatFloat("000", s), GA[s][j]);
     }
     ADoc.CurrentNode = kept;
     return element;

@@ -6,9 +6,6 @@ namespace Tavo {
 
 class IniFile;
 
-// AValue in decimal with leading zeros to AWidth digits ("007").
-std::string ZeroPadded(int AValue, int AWidth);
-
 // A real number stored as text: default "0", converted with either decimal separator;
 // OrvEConversionError for a value that is not a finite number.
 double ReadIniReal(const IniFile& AIni, const std::string& ASection, const std::string& AKey);

@@ -1,8 +1,8 @@
 // The moment tensor solution file (.qcf): one job record as INI text.
 #include "main/engine/SMTThreadStruct.h"
 
-#include "main/core/BuildInfo.h"
 #include "main/core/OrvException.h"
+#include "main/core/helpers/Versions.h"
 #include "main/core/platform/IniFile.h"
 #include "main/core/platform/Numbers.h"
 #include "main/engine/IniKeys.h"
@@ -67,11 +67,7 @@ void SMTThreadStruct::WriteIni(IniFile& AIni) const
     if (DepthOffsets.size() > static_cast<std::size_t>(MaxDepthVariants))
         throw Orvanda::OrvEOutOfRange("The job holds more depth offsets than depth slots.");
 
-    AIni.WriteString("FileInfo", "Generator", BuildInfo::Generator);
-    AIni.WriteString("FileInfo", "Version", BuildInfo::VersionText);
-    AIni.WriteInteger("FileInfo", "MajorVersion", BuildInfo::MajorVersion);
-    AIni.WriteInteger("FileInfo", "MinorVersion", BuildInfo::MinorVersion);
-    AIni.WriteInteger("FileInfo", "Release", BuildInfo::Release);
+    WriteFileInfo(AIni);
 
     AIni.WriteBool("Params", "ReverseOrientation", ReverseOrientation);
     AIni.WriteBool("Params", "ReverseX", ReverseX);
@@ -122,7 +118,7 @@ void SMTThreadStruct::WriteIni(IniFile& AIni) const
     AIni.WriteInteger("Extended", "SolutionsCount", static_cast<long long>(RelativeDepths.size()));
 
     for (std::size_t n = 0; n < FullSolutions.size(); ++n) {
-        const std::string key = ZeroPadded(static_cast<int>(n), 6);
+        const std::string key = FormatFloat("000000", n);
         AIni.WriteString("SolutionTypes", key, n < SolutionTypes.size() ? SolutionTypes[n] : std::string());
         AIni.WriteString("SolutionDescriptions", key,
                          n < SolutionDescriptions.size() ? SolutionDescriptions[n] : std::string());
@@ -137,7 +133,7 @@ void SMTThreadStruct::WriteIni(IniFile& AIni) const
     AddParams.WriteIni(AIni, "AddParams");
     AIni.WriteInteger("Extended", "AddDatasCount", static_cast<long long>(DepthOffsets.size()));
     for (std::size_t k = 0; k < DepthOffsets.size(); ++k) {
-        const std::string section = "AddDatas" + ZeroPadded(static_cast<int>(k), 3);
+        const std::string section = "AddDatas" + FormatFloat("000", k);
         DepthAddDatas[k].WriteIni(AIni, section);
         AIni.WriteFloat(section, "Depths", DepthOffsets[k]);
     }
@@ -205,7 +201,7 @@ void SMTThreadStruct::ReadIni(const IniFile& AIni)
     JacknifeTest = AIni.ReadBool("Extended", "JacknifeTest", false);
     const int solutions = ReadCount(AIni, "SolutionsCount", MaxSolutionEntries);
     for (int n = 1; n < solutions; ++n) {
-        const std::string key = ZeroPadded(n, 6);
+        const std::string key = FormatFloat("000000", n);
         SolutionTypes.push_back(AIni.ReadString("SolutionTypes", key, ""));
         SolutionDescriptions.push_back(AIni.ReadString("SolutionDescriptions", key, ""));
         RelativeDepths.push_back(ReadIniReal(AIni, "RelativeDepths", key));
@@ -215,7 +211,7 @@ void SMTThreadStruct::ReadIni(const IniFile& AIni)
     }
     const int depths = ReadCount(AIni, "AddDatasCount", MaxDepthVariants);
     for (int k = 0; k < depths; ++k) {
-        const std::string section = "AddDatas" + ZeroPadded(k, 3);
+        const std::string section = "AddDatas" + FormatFloat("000", k);
         DepthAddDatas[k].ReadIni(AIni, section);
         DepthOffsets.push_back(ReadIniReal(AIni, section, "Depths"));
     }
