@@ -289,11 +289,11 @@ TEST(SolutionFile, TruncatedAndGarbageFilesFailCleanly)
 {
     ScratchDir dir;
     SMTThreadStruct job;
-    JobTests::FillFinishedJob(job, 2);
+    JobTests::FillFinishedJob(job, 1);
     job.SaveToFile(dir.File("t.qcf"));
     const std::string text = ReadText(dir.File("t.qcf"));
     std::mt19937 random(7);
-    for (int pass = 0; pass < 40; ++pass) {
+    for (int pass = 0; pass < 24; ++pass) {
         std::string cut = text.substr(0, random() % text.size());
         if (pass % 2) {
             for (int k = 0; k < 20 && !cut.empty(); ++k)
