@@ -18,11 +18,13 @@ unsigned OrvException::TextLength(const char* AText) {
 }
 
 void OrvException::SetMessage(const char* AMessage) {
-    ClearMessage();
+    // Copy first: the new text may be the one held (SetMessage(Message())).
     const unsigned n = TextLength(AMessage);
-    FMessage = new char[n + 1];
-    if (n) std::memcpy(FMessage, AMessage, n);
-    FMessage[n] = '\0';
+    char* copy = new char[n + 1];
+    if (n) std::memcpy(copy, AMessage, n);
+    copy[n] = '\0';
+    ClearMessage();
+    FMessage = copy;
 }
 
 void OrvException::ClearMessage() {

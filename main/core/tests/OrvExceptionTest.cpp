@@ -36,6 +36,17 @@ TEST(OrvException, EmptyTextIsEmptyNotNull) {
     EXPECT_STREQ(e.Message(), "");
 }
 
+TEST(OrvException, SetMessageAcceptsItsOwnText) {
+    OrvEIOError e("kept");
+    e.SetMessage(e.Message());
+    EXPECT_STREQ(e.Message(), "kept");
+    e.ClearMessage();
+    e.ClearMessage();
+    EXPECT_EQ(e.Message(), nullptr);
+    e.SetMessage(nullptr);
+    EXPECT_STREQ(e.Message(), "");
+}
+
 TEST(OrvException, CopyOwnsItsText) {
     auto original = std::make_unique<OrvEIOError>("file x.qsf: short read");
     OrvEIOError copy(*original);
