@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,31 @@ PrivateFolder& Folder() {
     return folder;
 }
 
+// Removes the folders that earlier runs left behind when they ended without cleaning up: a folder
+// "tmp-<pid>-XXXXXX" whose process no longer exists.
+void RemoveStaleFolders(const std::string& ABase) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(ABase, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("tmp-", 0) != 0) continue;
+        const std::size_t dash = name.find('-', 4);
+        if (dash == std::string::npos || dash == 4) continue;
+        long pid = 0;
+        for (std::size_t i = 4; i < dash; ++i) {
+            if (name[i] < '0' || name[i] > '9' || pid > 100000000) {
+                pid = 0;
+                break;
+            }
+            pid = pid * 10 + (name[i] - '0');
+        }
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code rmEc;
+        std::filesystem::remove_all(it->path(), rmEc);
+    }
+}
+
 std::string RandomHex(std::size_t ACount) {
     static const char* digits = "0123456789ABCDEF";
     std::random_device rd;
@@ -61,7 +87,8 @@ std::string PrivateTempFolder() {
     const std::string base = CacheBase();
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
-    std::string name = base + "/tmp-XXXXXX";
+    RemoveStaleFolders(base);
+    std::string name = base + "/tmp-" + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(name.data()))
         throw Orvanda::OrvEIOError(("Cannot create the temporary folder in " + base + ": " + std::strerror(errno)).c_str());
     f.Path = name;

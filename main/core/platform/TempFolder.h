@@ -6,7 +6,8 @@
 namespace Tavo {
 
 // The private temporary folder of this process: created on first use with mode 0700 below
-// $XDG_CACHE_HOME/tavo (else ~/.cache/tavo), removed with its contents at exit. Throws OrvEIOError.
+// $XDG_CACHE_HOME/tavo (else ~/.cache/tavo) as "tmp-<pid>-XXXXXX", removed with its contents at
+// exit; folders of earlier runs whose process is gone are removed first. Throws OrvEIOError.
 std::string PrivateTempFolder();
 // Deletes everything inside the private temporary folder (the folder itself stays).
 void EmptyPrivateTempFolder();

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Tavo;
 
@@ -29,6 +31,45 @@ TEST(TempFolderTest, PrivateFolderUnderTheCache) {
     EmptyPrivateTempFolder();
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+namespace {
+
+// A forked child makes its private folder and ends without cleaning up, as after a crash.
+pid_t RunThatLeavesItsFolder() {
+    pid_t child = fork();
+    if (child == 0) {
+        PrivateTempFolder();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+int FoldersOf(const std::string& ABase, pid_t APid) {
+    const std::string prefix = "tmp-" + std::to_string(APid) + "-";
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(ABase)) n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+}
+
+} // namespace
+
+TEST(TempFolderTest, LeftoversOfEndedRunsGo) {
+    const std::string base = std::string(std::getenv("XDG_CACHE_HOME")) + "/tavo";
+    const pid_t first = RunThatLeavesItsFolder();
+    EXPECT_EQ(FoldersOf(base, first), 1);
+    // Folders of a live process (this one) and foreign names stay.
+    std::filesystem::create_directories(base + "/tmp-" + std::to_string(getpid()) + "-other");
+    std::filesystem::create_directories(base + "/tmp-x-1");
+    const pid_t second = RunThatLeavesItsFolder(); // its start removes the first one's folder
+    EXPECT_EQ(FoldersOf(base, first), 0);
+    EXPECT_EQ(FoldersOf(base, second), 1);
+    EXPECT_TRUE(std::filesystem::exists(base + "/tmp-" + std::to_string(getpid()) + "-other"));
+    EXPECT_TRUE(std::filesystem::exists(base + "/tmp-x-1"));
+    std::filesystem::remove(base + "/tmp-" + std::to_string(getpid()) + "-other");
+    std::filesystem::remove(base + "/tmp-x-1");
 }
 
 TEST(TempFolderTest, UniqueFilesAreNew) {
