@@ -146,6 +146,9 @@ TEST(OrvCairoFiles, SavingIntoAMissingFolderIsReported) {
         OrvCairo file(10, 10, type, missing + "a.out");
         EXPECT_THROW(file.Finish(), OrvEIOError);
     }
+    // A folder that is a plain file cannot hold the picture, whoever runs the test.
+    Tavo::Testing::WriteText(dir.File("plain"), "x");
+    EXPECT_THROW(raster.Save(dir.File("plain") + "/a.png"), OrvEIOError);
     // The destructor cannot report, but must not throw either.
     { OrvCairo file(10, 10, ctPDF, missing + "b.pdf"); }
     { OrvCairo file(10, 10, ctPDF, ""); }
