@@ -118,6 +118,8 @@ std::vector<Direction> ClipToHemisphere(const std::vector<Direction>& ring, doub
 void OrvCairo_Meca::Tensor(OrvCairo_Axis T, OrvCairo_Axis N, OrvCairo_Axis P) {
     const double x0 = CenterX, y0 = CenterY, R = Radius;
     std::array<OrvCairo_Axis, 3> axes = {T, N, P};
+    for (const OrvCairo_Axis& axis : axes)
+        if (!std::isfinite(axis.Eigenvalue) || !std::isfinite(axis.Azimuth) || !std::isfinite(axis.Plunge)) return;
     std::stable_sort(axes.begin(), axes.end(),
                      [](const OrvCairo_Axis& a, const OrvCairo_Axis& b) { return a.Eigenvalue > b.Eigenvalue; });
     Radiation radiation;

@@ -135,6 +135,14 @@ TEST(OrvCairoTensor, EqualAxesFillTheWholeBallOrNothing) {
     }
 }
 
+TEST(OrvCairoTensor, NonFiniteAxesDrawNothing) {
+    OrvCairo_Meca meca(100, 100, ctImage, "");
+    meca.Tensor({0, 90, NAN}, {0, 0, 0}, {90, 0, -1});
+    meca.Tensor({0, INFINITY, 1}, {0, 0, 0}, {90, 0, -1});
+    EXPECT_EQ(PixelAt(meca, 50, 50).G, 255);
+    EXPECT_EQ(cairo_status(meca.GetContext()), CAIRO_STATUS_SUCCESS);
+}
+
 TEST(OrvCairoTensor, ThrustAndNormalFaultCentres) {
     struct Case {
         OrvCairo_Axis T, N, P;
