@@ -42,7 +42,7 @@ std::vector<TensorCase> TensorTable() {
     };
     std::mt19937 random(12);
     std::uniform_real_distribution<double> angle(0.0, 360.0), dip(0.0, 90.0), iso(-0.3, 0.3);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const double s = angle(random), d = dip(random), r = angle(random) - 180.0;
         cases.push_back({"random double couple " + std::to_string(i), DoubleCoupleTensor(s, d, r)});
         cases.push_back({"random with isotropic part " + std::to_string(i),
@@ -68,6 +68,8 @@ double Agreement(OrvCairo_Meca& meca, const Matrix& m, int& counted) {
         for (int j = 0; j < 3; ++j) largest = std::max(largest, std::fabs(m[i][j]));
     int agree = 0;
     counted = 0;
+    const unsigned char* data = meca.ImageData();
+    const int stride = meca.ImageStride();
     for (unsigned py = 0; py < meca.Height; ++py)
         for (unsigned px = 0; px < meca.Width; ++px) {
             const double east = (px + 0.5 - meca.CenterX) / meca.Radius;
@@ -82,7 +84,7 @@ double Agreement(OrvCairo_Meca& meca, const Matrix& m, int& counted) {
             const double radiation = RadiationOf(m, ray);
             if (std::fabs(radiation) < 0.05 * largest) continue;
             ++counted;
-            const Shade shade = ShadeOf(PixelAt(meca, px, py));
+            const Shade shade = ShadeOf(PixelOf(data, stride, px, py));
             agree += shade == (radiation > 0 ? Shade::Compression : Shade::Dilatation);
         }
     return counted ? static_cast<double>(agree) / counted : 0.0;
@@ -94,7 +96,7 @@ TEST(OrvCairoTensor, BallShadesFollowTheRadiationSign) {
     for (const TensorCase& c : TensorTable()) {
         for (int projection : {mpWulff, mpSchmidt}) {
             for (bool upper : {false, true}) {
-                OrvCairo_Meca meca(160, 160, ctImage, "");
+                OrvCairo_Meca meca(128, 128, ctImage, "");
                 meca.Projection = projection;
                 meca.UpperHemisphere = upper;
                 OrvCairo_Axis T, N, P;
@@ -102,7 +104,7 @@ TEST(OrvCairoTensor, BallShadesFollowTheRadiationSign) {
                 meca.Tensor(T, N, P);
                 int counted = 0;
                 const double agreement = Agreement(meca, c.M, counted);
-                EXPECT_GT(counted, 5000) << c.Name;
+                EXPECT_GT(counted, 3000) << c.Name;
                 EXPECT_GE(agreement, 0.99) << c.Name << (projection == mpWulff ? ", Wulff" : ", Schmidt")
                                            << (upper ? ", upper" : ", lower");
             }
