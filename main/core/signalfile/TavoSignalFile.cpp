@@ -204,20 +204,16 @@ int QSFSampleSize(const std::string& ADataType) {
 
 bool QSFSamplesToDouble(const std::string& ADataType, const std::uint8_t* ABlock, std::size_t ACount,
                         double* AOut) {
-    const int size = QSFSampleSize(ADataType);
-    if (size == 0) return false;
-    for (std::size_t i = 0; i < ACount; ++i) {
-        const std::uint8_t* p = ABlock + i * static_cast<std::size_t>(size);
-        if (ADataType == "int16")
-            AOut[i] = LE::GetI16(p);
-        else if (ADataType == "int32")
-            AOut[i] = LE::GetI32(p);
-        else if (ADataType == "float")
-            AOut[i] = LE::GetF32(p);
-        else
-            AOut[i] = LE::GetF64(p);
-    }
-    return true;
+    // The type is decided once per block: a recording's blocks run to millions of samples.
+    const auto convert = [&](auto AGet, std::size_t ASize) {
+        for (std::size_t i = 0; i < ACount; ++i) AOut[i] = AGet(ABlock + i * ASize);
+        return true;
+    };
+    if (ADataType == "int16") return convert(LE::GetI16, 2);
+    if (ADataType == "int32") return convert(LE::GetI32, 4);
+    if (ADataType == "float") return convert(LE::GetF32, 4);
+    if (ADataType == "double") return convert(LE::GetF64, 8);
+    return false;
 }
 
 TavoSignalFile::TavoSignalFile() { Reset(); }
