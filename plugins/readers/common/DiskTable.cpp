@@ -68,9 +68,9 @@ void DiskTable<T>::Allocate(T AInitial) {
     const std::int64_t total = LineSize * RowSize;
     T zero{};
     if (std::memcmp(&AInitial, &zero, sizeof(T)) == 0) {
-        // All-zero cells: reserve the space at once, it reads back as zeros without being written.
-        const int error = ::posix_fallocate(Handle, 0, total);
-        if (error != 0) Fail("Buffer write error", error);
+        // All-zero cells: the file's unwritten space reads back as zeros. Writing it first would
+        // double the cost of filling a large table; a full disk shows at the first row written.
+        if (::ftruncate(Handle, static_cast<off_t>(total)) != 0) Fail("Buffer write error", errno);
     } else {
         for (std::int32_t r = 0; r < RowSize; ++r)
             WriteAt(static_cast<std::int64_t>(r) * LineSize, Line, LineSize, "Buffer write error");

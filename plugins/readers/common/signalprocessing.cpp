@@ -152,24 +152,26 @@ void signalprocessing::AddLog(const std::string& AText) {
     if (Log) Log->push_back(AText);
 }
 
+void signalprocessing::StoreExtremes(unsigned AChannel, const double* AValues, std::uint32_t ACount) {
+    if (AChannel >= MaxSignalChannels) return;
+    double max = -1.797693134862316e300;
+    double min = 1.797693134862316e300;
+    for (std::uint32_t i = 0; i < ACount; ++i) {
+        if (AValues[i] > max) max = AValues[i];
+        if (AValues[i] < min) min = AValues[i];
+    }
+    MaxChannelValue[AChannel] = max;
+    MinChannelValue[AChannel] = min;
+}
+
 void signalprocessing::CalcMaxChnlVal() {
     // Every valid channel number; a reader whose channels do not start at 0 is covered too.
     for (unsigned c = MinChannel; c <= MaxChannel && c < MaxSignalChannels; ++c) {
-        double max = -1.797693134862316e300;
-        double min = 1.797693134862316e300;
         const std::uint32_t length = StationInfo[c].ChannelLength;
-        if (length > 0) {
-            const double* row = Table.ReadLine(static_cast<int>(c));
-            const std::uint32_t n = length < static_cast<std::uint32_t>(Table.GetColumnSize())
-                                        ? length
-                                        : static_cast<std::uint32_t>(Table.GetColumnSize());
-            for (std::uint32_t i = 0; i < n; ++i) {
-                if (row[i] > max) max = row[i];
-                if (row[i] < min) min = row[i];
-            }
-        }
-        MaxChannelValue[c] = max;
-        MinChannelValue[c] = min;
+        const std::uint32_t n = length < static_cast<std::uint32_t>(Table.GetColumnSize())
+                                    ? length
+                                    : static_cast<std::uint32_t>(Table.GetColumnSize());
+        StoreExtremes(c, n ? Table.ReadLine(static_cast<int>(c)) : nullptr, n);
     }
 }
 

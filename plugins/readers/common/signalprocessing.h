@@ -123,6 +123,9 @@ protected:
     // Throws OrvEOutOfRange "<AClass>::GetRecounter(): Channel number is out of range." for a
     // channel outside the range; the readers' GetRecounter share it.
     void CheckRecounterChannel(unsigned AChannel, const char* AClass) const;
+    // Stores the extremes of a channel's samples as CalcMaxChnlVal finds them; a reader that has
+    // the samples at hand while filling the table uses it instead of reading the table again.
+    void StoreExtremes(unsigned AChannel, const double* AValues, std::uint32_t ACount);
 
 private:
     double* SampleAddress(unsigned AChannel, unsigned AOffset, const char* AOperation);
