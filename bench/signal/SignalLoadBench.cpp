@@ -141,7 +141,8 @@ Figures Load() {
         double sum = 0;
         for (unsigned c = 0; c < container->GetChannelCount(); ++c) {
             const double* row = container->GetSampleBlockAddress(c, 0);
-            for (unsigned i = 0; i < container->GetChannelLength(c); ++i) sum += row[i];
+            const unsigned length = container->GetChannelLength(c);
+            for (unsigned i = 0; i < length; ++i) sum += row[i];
         }
         const double calls = ReadSyscalls() - before;
         return Figures{seconds, PeakRssMiB(), calls, sum};
@@ -175,8 +176,17 @@ void BM_LoadLargeSignalFile(benchmark::State& AState) {
     Figures baseline, load, write;
     for (auto _ : AState) {
         baseline = Baseline();
-        load = Load();
-        write = SequentialWrite(tableBytes);
+        // Each timed run starts without dirty pages of earlier steps waiting to be written, and
+        // the two alternate twice; the faster run of each counts (the page cache and the
+        // machine's other work make single runs noisy).
+        for (int round = 0; round < 2; ++round) {
+            sync();
+            const Figures w = SequentialWrite(tableBytes);
+            sync();
+            const Figures l = Load();
+            if (round == 0 || w.Seconds < write.Seconds) write = w;
+            if (round == 0 || l.Seconds < load.Seconds) load = l;
+        }
         AState.SetIterationTime(load.Seconds);
     }
     unlink(SignalFileName().c_str());

@@ -121,6 +121,8 @@ void qsf::Load() {
                " samples)");
         readBlock(static_cast<std::size_t>(i), record);
         Table.WriteSegment(i, 0, record.Length, values.data());
+        // The extremes come from the samples at hand: the table is not read back for them.
+        StoreExtremes(static_cast<unsigned>(i), values.data(), static_cast<std::uint32_t>(values.size()));
     }
     if (file.BlocksPerChannel() == 2) {
         HasIntegratedTraces = true;
@@ -133,7 +135,6 @@ void qsf::Load() {
     }
     FileType = "QSF" + Formatted("0.0", file.Version);
     AddLog("File opened successfully.");
-    CalcMaxChnlVal();
 }
 
 double qsf::GetRecounter(unsigned AChannel) {

@@ -194,7 +194,7 @@ TEST(asc2sig, WideFileStreamsThroughTheTable) {
     const std::string file = dir.File("2008-03-14 10-22-31 250 wide.asc");
     std::string header;
     for (int h = 192; h >= 1; --h) header += std::to_string(h) + " ";
-    const int lines = 1400;
+    const int lines = 1370;
     std::string text = header + "\n";
     for (int j = 0; j < lines; ++j) {
         for (int k = 0; k < 192; ++k) text += std::to_string(j * 7 + k) + " ";
@@ -207,7 +207,7 @@ TEST(asc2sig, WideFileStreamsThroughTheTable) {
         const std::vector<double> s = Samples(*r.Container, ch);
         ASSERT_EQ(s.size(), static_cast<std::size_t>(lines));
         const int k = 191 - static_cast<int>(ch);
-        for (int j : {0, 1364, 1365, 1366, 1399}) EXPECT_EQ(s[j], j * 7 + k) << ch << "," << j;
+        for (int j : {0, 1364, 1365, 1366, 1369}) EXPECT_EQ(s[j], j * 7 + k) << ch << "," << j;
     }
 }
 

@@ -78,6 +78,9 @@ TEST(qsf, Version13StationsPicksAndTypes) {
     EXPECT_EQ(c.GetLongitude(), 16.1);
     EXPECT_EQ(Samples(c, 0), std::vector<double>({-32768, 3, 6, 9, 12, 15}));
     EXPECT_EQ(Samples(c, 1), std::vector<double>({-1, 2, 5, 8}));
+    EXPECT_EQ(c.GetMaxChannelValue(0), 15.0);
+    EXPECT_EQ(c.GetMinChannelValue(0), -32768.0);
+    EXPECT_EQ(c.GetMaxChannelValue(1), 8.0);   // the zeros beyond the channel's length do not count
     EXPECT_EQ(Samples(c, 2)[1], static_cast<double>(static_cast<float>(1 + 0.1)));
     EXPECT_EQ(Samples(c, 3)[2], 3.1);
     EXPECT_EQ(c.Table.GetLine(1)[5], 0.0);   // shorter rows end in zeros
@@ -138,6 +141,10 @@ TEST(qsf, Refusals) {
     WriteQsf(file, "1.3", {0, 0}, {"int16", "int16"});
     auto r = Read("qsf2sig2", file, dir.Path().string());
     EXPECT_EQ(r.ErrorText, "ERROR: No waveform data in file. Operation aborted.");
+    WriteQsf(file, "1.3", {}, {});
+    r = Read("qsf2sig2", file, dir.Path().string());
+    EXPECT_EQ(r.ErrorType, "OrvEOutOfRange");
+    EXPECT_EQ(r.ErrorText, "ERROR: No channels in file. Operation aborted.");
     r = Read("qsf2sig2", dir.File("ev.bin"), dir.Path().string());
     EXPECT_EQ(r.ErrorType, "OrvEWrongOperation");
     EXPECT_EQ(r.ErrorText, "Wrong file extension (must be ''.qsf'').");

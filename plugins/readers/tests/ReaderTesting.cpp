@@ -40,6 +40,12 @@ void MutationPass(const std::string& APlugin, const std::vector<std::uint8_t>& A
                   const std::vector<std::size_t>& AFields, unsigned ASeed, int ACases, const std::string& AOptions) {
     Testing::ScratchDir temp;
     std::mt19937 random(ASeed);
+    const auto openFiles = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+        return n;
+    };
+    const std::size_t filesBefore = openFiles();
     const std::uint32_t huge[] = {0xffffffffu, 0x7fffffffu, 0x80000000u, 0x0000ffffu, 0x00007fffu, 0x000000ffu, 0u};
     int loaded = 0, refused = 0;
     for (int i = 0; i < ACases; ++i) {
@@ -77,6 +83,7 @@ void MutationPass(const std::string& APlugin, const std::vector<std::uint8_t>& A
         ASSERT_TRUE(std::filesystem::is_empty(temp.Path())) << "case " << i << " left its sample file";
     }
     EXPECT_GT(refused, 0);
+    EXPECT_EQ(openFiles(), filesBefore) << "a reader left a file open";
     ::testing::Test::RecordProperty("loaded", loaded);
 }
 
