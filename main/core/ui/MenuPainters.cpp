@@ -1,33 +1,15 @@
 #include "main/core/ui/MenuPainters.h"
 
+#include "main/core/platform/ShellServices.h"
+#include "main/core/ui/ColorConversion.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPalette>
 
 #include <cstdlib>
-#include <utility>
 
 namespace {
-
-std::function<MenuColors()>& ColorSource() {
-    static std::function<MenuColors()> source;
-    return source;
-}
-
-MenuColors PaletteMenuColors() {
-    const QPalette palette =
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette() : QPalette();
-    MenuColors colors;
-    colors.SelectionColor = palette.color(QPalette::Highlight).lighter(170);
-    colors.SelectionFrameColor = palette.color(QPalette::Highlight);
-    colors.BackgroundColor = palette.color(QPalette::Base);
-    colors.DisabledFontColor = palette.color(QPalette::Disabled, QPalette::Text);
-    colors.EnabledFontColor = palette.color(QPalette::Text);
-    colors.IconBackgroundColor = palette.color(QPalette::Button);
-    return colors;
-}
 
 // The caption as it is shown: mnemonic markers dropped, a doubled one kept as one ampersand.
 QString ShownCaption(const QString& ACaption) {
@@ -59,11 +41,11 @@ void FillIconStrip(QPainter& ACanvas, const QRect& ARect, const MenuColors& ACol
 } // namespace
 
 MenuColors CurrentMenuColors() {
-    const std::function<MenuColors()>& source = ColorSource();
-    return source ? source() : PaletteMenuColors();
+    const Tavo::MenuColours colours = Tavo::CurrentShellServices().MenuColoursInUse();
+    return MenuColors{ToQtColor(colours.Selection),    ToQtColor(colours.SelectionFrame),
+                      ToQtColor(colours.Background),   ToQtColor(colours.DisabledFont),
+                      ToQtColor(colours.EnabledFont),  ToQtColor(colours.IconBackground)};
 }
-
-void SetMenuColorSource(std::function<MenuColors()> ASource) { ColorSource() = std::move(ASource); }
 
 MenuItemView MenuItemView::FromAction(const QAction& AAction) {
     MenuItemView item;

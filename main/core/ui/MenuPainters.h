@@ -12,8 +12,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
-
 class QPainter;
 
 // The colours the preferences choose for menus.
@@ -26,9 +24,8 @@ struct MenuColors {
     QColor IconBackgroundColor; // strip behind icons and check marks
 };
 
-// The colours read at every draw: from the installed source (the preferences), else from the palette.
+// The colours the preferences hold now (read at every draw through the shell services).
 MenuColors CurrentMenuColors();
-void SetMenuColorSource(std::function<MenuColors()> ASource);
 
 // Image lists of owner-drawn menus: one for enabled items and a grey copy for disabled ones.
 using MenuImageList = QList<QImage>;

@@ -2,6 +2,8 @@
 #include "main/core/ui/MenuPainters.h"
 #include "main/core/ui/OwnerDrawMenuStyle.h"
 
+#include "main/core/platform/ShellServices.h"
+
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
@@ -221,4 +223,16 @@ TEST(MenuPainters, StyleSizesItemsAndDrawsRunTimeItemsLower) {
         << menu.actionGeometry(normal).height() << " " << menu.actionGeometry(plugin).height();
     EXPECT_EQ(menu.actionGeometry(menu.actions().at(1)).height(), 8);
     EXPECT_FALSE(menu.grab().isNull());
+}
+
+TEST(MenuPainters, ColoursAreReadFromThePreferencesAtEachDraw) {
+    Tavo::HeadlessShellServices preferences;
+    Tavo::ShellServices* previous = Tavo::InstallShellServices(&preferences);
+    preferences.Colours.Background = 0x0000FF; // red in the low byte
+    preferences.Colours.IconBackground = 0xFF0000;
+    EXPECT_EQ(CurrentMenuColors().BackgroundColor, QColor(255, 0, 0));
+    EXPECT_EQ(CurrentMenuColors().IconBackgroundColor, QColor(0, 0, 255));
+    preferences.Colours.Background = 0x00FF00;
+    EXPECT_EQ(CurrentMenuColors().BackgroundColor, QColor(0, 255, 0));
+    Tavo::InstallShellServices(previous);
 }
