@@ -1,0 +1,30 @@
+#pragma once
+// Opens the program's manual (the PDF "tavo.pdf" in the program folder) at a topic: a named
+// destination such as "sp01". The viewer is the program named in the preferences; when that names
+// no existing program, the system's opener of PDF files is looked up and stored in the preferences.
+// Viewers of the Acrobat family are handed the topic; others open the manual at its start.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tavo {
+
+inline constexpr const char* ManualFileName = "tavo.pdf";
+inline constexpr const char* NoPdfViewerWarning =
+    "Cannot find a path to Adobe Reader/Adobe Acrobat. Please proceed to  Preferences > Application > "
+    "Default directories and set the appropriate  path. You may also do this, if you're using a "
+    "different PDF-reading  software.";
+
+// True for a topic that can only name a destination: 1 to 64 letters, digits, '_', '-' or '.'.
+bool IsPlainNamedDestination(std::string_view ATopic);
+
+// The argument vector that opens the manual at the topic. Finds the viewer as described above
+// (storing a newly found one in the preferences and saving them); with none found it shows the
+// warning and answers nothing. A topic that is not a plain destination is not passed on.
+std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view ATopic);
+
+// PrepareManualCommand, then starts the viewer (no shell); whether it starts is not examined.
+void OpenManualAt(std::string_view ATopic);
+
+} // namespace Tavo

@@ -1,0 +1,114 @@
+// The manual opener: which viewer it finds, what it stores, and the argument vector it starts.
+#include "main/core/manual/ManualOpener.h"
+
+#include "main/core/messages/HeadlessReporter.h"
+#include "main/core/platform/Folders.h"
+#include "main/core/platform/ShellServices.h"
+#include "main/core/testing/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace Tavo;
+
+namespace {
+
+class ManualOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        FOldPath = path ? path : "";
+        ::setenv("PATH", Bin.Path().c_str(), 1);
+        FPrevious = InstallShellServices(&Preferences);
+    }
+    void TearDown() override {
+        InstallShellServices(FPrevious);
+        ::setenv("PATH", FOldPath.c_str(), 1);
+    }
+    // A viewer that writes the arguments it was started with into a file beside it.
+    std::string Viewer(const std::string& AName) {
+        const std::string file = Bin.File(AName);
+        Testing::WriteText(file, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.args\"\n");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        return file;
+    }
+    std::string Manual() const { return GetDirectory(dkProgram, "tavo.pdf"); }
+
+    Testing::ScratchDir Bin;
+    HeadlessShellServices Preferences;
+    ScopedHeadlessReporter Reporter;
+
+private:
+    std::string FOldPath;
+    ShellServices* FPrevious = nullptr;
+};
+
+} // namespace
+
+TEST_F(ManualOpenerTest, ViewerOfThePreferencesWithoutAcroGetsOnlyTheManual) {
+    Preferences.PdfViewer = Viewer("okular");
+    const auto command = PrepareManualCommand("sp01");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(*command, (std::vector<std::string>{Preferences.PdfViewer, Manual()}));
+    EXPECT_EQ(Preferences.SaveCount, 0);
+}
+
+TEST_F(ManualOpenerTest, AcrobatGetsTheNamedDestination) {
+    Preferences.PdfViewer = Viewer("AcroRd32");
+    const auto command = PrepareManualCommand("tw01");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(*command, (std::vector<std::string>{Preferences.PdfViewer, "/A", "nameddest=tw01", Manual()}));
+}
+
+TEST_F(ManualOpenerTest, TopicsThatAreNotPlainDestinationsAreNotPassedOn) {
+    Preferences.PdfViewer = Viewer("acroread");
+    for (const char* topic : {"", "a b", "x\"; rm -rf /", "../x", "a=b"}) {
+        const auto command = PrepareManualCommand(topic);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(*command, (std::vector<std::string>{Preferences.PdfViewer, Manual()})) << topic;
+    }
+    EXPECT_TRUE(IsPlainNamedDestination("main"));
+    EXPECT_TRUE(IsPlainNamedDestination("sp-01.a_b"));
+    EXPECT_FALSE(IsPlainNamedDestination(std::string(65, 'a')));
+}
+
+TEST_F(ManualOpenerTest, WithoutAViewerTheSystemOpenerIsFoundAndStored) {
+    for (const std::string& old : {std::string(), Bin.File("gone")}) {
+        Preferences.PdfViewer = old;
+        Preferences.SaveCount = 0;
+        const std::string opener = Viewer("xdg-open");
+        const auto command = PrepareManualCommand("main");
+        ASSERT_TRUE(command);
+        EXPECT_EQ(*command, (std::vector<std::string>{opener, Manual()}));
+        EXPECT_EQ(Preferences.PdfViewer, opener);
+        EXPECT_EQ(Preferences.SaveCount, 1);
+        // The next call finds it in the preferences and saves nothing.
+        ASSERT_TRUE(PrepareManualCommand("main"));
+        EXPECT_EQ(Preferences.SaveCount, 1);
+        std::filesystem::remove(opener);
+    }
+}
+
+TEST_F(ManualOpenerTest, NoViewerAnywhereWarnsAtEachCall) {
+    Preferences.PdfViewer = Bin.Path().string(); // a folder is no program
+    EXPECT_FALSE(PrepareManualCommand("main"));
+    OpenManualAt("main");
+    const auto messages = Reporter->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].MessageKind, HeadlessReporter::Kind::Warning);
+    EXPECT_EQ(messages[0].Text, NoPdfViewerWarning);
+    EXPECT_EQ(Preferences.SaveCount, 0);
+}
+
+TEST_F(ManualOpenerTest, OpenStartsTheViewerWithTheArgumentVector) {
+    Preferences.PdfViewer = Viewer("acro reader");
+    OpenManualAt("cw01");
+    const std::string argsFile = Preferences.PdfViewer + ".args";
+    for (int i = 0; i < 500 && !std::filesystem::exists(argsFile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Testing::ReadText(argsFile), "/A\nnameddest=cw01\n" + Manual() + "\n");
+}
