@@ -3,6 +3,7 @@
 #include "main/core/OrvException.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Numbers.h"
+#include "main/core/xml/XMLExporter.h"
 
 #include <cmath>
 #include <filesystem>
@@ -120,6 +121,32 @@ std::int32_t MapBase::GetY(std::uint32_t AIndex) const {
 char MapBase::GetFlag(std::uint32_t AIndex) const {
     if (AIndex >= FPoints.size()) OutOfRange("GetFlag");
     return FPoints[AIndex].Flag;
+}
+
+bool MapBase::ExportXML(const std::string& AFileName) const {
+    XMLExporter doc;
+    XMLWriteHeader(doc, "map");
+    doc.AddSection("data");
+    const XMLNode map = XMLAddChild(doc, "map");
+    XMLAddAttribute(doc, "version", "1.0");
+    XMLNode line;
+    std::int64_t counter = 0;
+    auto startLine = [&] {
+        if (line) XMLAddAttribute(doc, "count", IntToStr(counter), line);
+        line = XMLAddChild(doc, "line", map);
+        XMLAddAttribute(doc, "type", "coastline");
+        counter = 0;
+    };
+    for (const MapPoint& point : FPoints) {
+        // Points before the first flagged one get a line of their own rather than no parent.
+        if (point.Flag == 'N' || !line) startLine();
+        const XMLNode element = XMLAddChild(doc, "point", line);
+        XMLAddAttribute(doc, "x", IntToStr(point.X), element);
+        XMLAddAttribute(doc, "y", IntToStr(point.Y), element);
+        ++counter;
+    }
+    if (line) XMLAddAttribute(doc, "count", IntToStr(counter), line);
+    return doc.Save(AFileName);
 }
 
 } // namespace Tavo

@@ -38,8 +38,9 @@ public:
     char GetFlag(std::uint32_t AIndex) const;
 
     // Writes the overlay as an XML document: one "line" element per polyline with its "point"s.
-    // Points before the first flagged one start a line of their own.
-    void ExportXML(const std::string& AFileName) const;
+    // Points before the first flagged one start a line of their own. False when the file could not
+    // be written (an existing file then stays as it was).
+    bool ExportXML(const std::string& AFileName) const;
 
 private:
     std::vector<MapPoint> FPoints;

@@ -2,7 +2,9 @@
 #include "main/core/map/MapBase.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/platform/Numbers.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/core/xml/XMLExporter.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,80 @@ TEST_F(MapBaseTest, AccessorsRefuseIndicesFromTheCountOn) {
         }
     }
     EXPECT_EQ(map.GetX(1), 3);
+}
+
+namespace {
+
+// The lines of an exported map: per line element its count attribute and the points' coordinates.
+struct ExportedLine {
+    std::string Count;
+    std::vector<std::pair<int, int>> Points;
+    bool operator==(const ExportedLine&) const = default;
+};
+
+std::vector<ExportedLine> ReadExport(const std::string& AFile, std::string& AVersion) {
+    XMLExporter doc;
+    EXPECT_TRUE(doc.Open(AFile, "map"));
+    const XMLNode map = doc.CurrentNode;
+    AVersion = XMLGetAttribute(doc, "version");
+    std::vector<ExportedLine> lines;
+    for (int l = 0; l < XMLGetChildCount(doc, "line", map); ++l) {
+        const XMLNode line = XMLGetChild(doc, "line", l, map);
+        EXPECT_EQ(XMLGetAttribute(doc, "type"), "coastline");
+        ExportedLine out;
+        out.Count = XMLGetAttribute(doc, "count");
+        for (int p = 0; p < XMLGetChildCount(doc, "point", line); ++p) {
+            XMLGetChild(doc, "point", p, line);
+            out.Points.emplace_back(StrToInt(XMLGetAttribute(doc, "x")), StrToInt(XMLGetAttribute(doc, "y")));
+        }
+        lines.push_back(out);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(MapBaseTest, ExportWritesOneLinePerPolylineWithItsPoints) {
+    MapBase map;
+    ASSERT_TRUE(map.Load(Write("5\n1 2 1\n3 4 0\n5 6 0\n-7 8 1\n9 -10 0\n")));
+    const std::string file = Dir.File("map.xml");
+    ASSERT_TRUE(map.ExportXML(file));
+    std::string version;
+    const auto lines = ReadExport(file, version);
+    EXPECT_EQ(version, "1.0");
+    EXPECT_EQ(lines, (std::vector<ExportedLine>{{"3", {{1, 2}, {3, 4}, {5, 6}}}, {"2", {{-7, 8}, {9, -10}}}}));
+
+    // The export loads back as the same overlay through the points it lists.
+    std::string text = std::to_string(map.GetCount());
+    for (const ExportedLine& line : lines)
+        for (std::size_t i = 0; i < line.Points.size(); ++i)
+            text += " " + std::to_string(line.Points[i].first) + " " + std::to_string(line.Points[i].second) +
+                    (i == 0 ? " 1" : " 0");
+    MapBase again;
+    ASSERT_TRUE(again.Load(Write(text)));
+    ASSERT_EQ(again.GetCount(), map.GetCount());
+    for (std::uint32_t i = 0; i < map.GetCount(); ++i) {
+        EXPECT_EQ(again.GetX(i), map.GetX(i));
+        EXPECT_EQ(again.GetY(i), map.GetY(i));
+        EXPECT_EQ(again.GetFlag(i), map.GetFlag(i));
+    }
+}
+
+TEST_F(MapBaseTest, ExportOfAnEmptyOverlayHasNoLinesAndLeadingPointsGetALine) {
+    MapBase map;
+    const std::string file = Dir.File("map.xml");
+    ASSERT_TRUE(map.ExportXML(file));
+    std::string version;
+    EXPECT_TRUE(ReadExport(file, version).empty());
+    EXPECT_EQ(version, "1.0");
+
+    ASSERT_TRUE(map.Load(Write("3\n1 1 0\n2 2 0\n3 3 1")));
+    ASSERT_TRUE(map.ExportXML(file));
+    EXPECT_EQ(ReadExport(file, version),
+              (std::vector<ExportedLine>{{"2", {{1, 1}, {2, 2}}}, {"1", {{3, 3}}}}));
+}
+
+TEST_F(MapBaseTest, ExportToAnUnwritablePlaceFails) {
+    MapBase map;
+    EXPECT_FALSE(map.ExportXML(Dir.File("no-such-folder/map.xml")));
 }
