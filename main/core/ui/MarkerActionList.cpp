@@ -1,0 +1,3 @@
+#include "main/core/ui/MarkerActionList.h"
+
+QList<QPointer<QAction>> MarkerActionList;
