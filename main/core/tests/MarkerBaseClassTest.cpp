@@ -205,7 +205,9 @@ TEST_F(MarkerBaseClassTest, RelatedMarkersFollowTheBlockRules) {
     for (const Case& c : cases) {
         MarkerDescription partner;
         EXPECT_EQ(markers.GetRelated(c.Name, &partner, c.BeginOnly), c.Partner != nullptr) << c.Name << c.BeginOnly;
-        if (c.Partner) EXPECT_EQ(partner.Name, c.Partner);
+        if (c.Partner) {
+            EXPECT_EQ(partner.Name, c.Partner);
+        }
         EXPECT_EQ(markers.GetRelated(c.Name, nullptr, c.BeginOnly), c.Partner != nullptr);
     }
     std::vector<std::string> pairs{"kept"};
