@@ -217,3 +217,19 @@ TEST(asc2sig, MutationPass) {
     MutationPass("asc2sig2", std::vector<std::uint8_t>(text.begin(), text.end()),
                  dir.File("2008-03-14 10-22-31 250 m.asc"), {}, 11, 150);
 }
+
+// A network file that exists but cannot be loaded: the recording is read, with a warning.
+TEST(asc2sig, MeWithBrokenNetwork) {
+    ScratchDir dir;
+    const std::string file = dir.File("ev_080314_102231250.me");
+    Testing::WriteText(file, AsciiText("STA STB", 2, 10, 1));
+    const std::string net = dir.File("broken.ncf");
+    Testing::WriteText(net, "[Info]\r\nStations=2\r\n");
+    auto r = Read("asc2sig2", file, dir.Path().string(), "ARAMISMEASCII_EARLYBIND=" + net + ";");
+    ASSERT_TRUE(r.Container) << r.ErrorText;
+    EXPECT_FALSE(r.Container->GetChannelExists(0));
+    EXPECT_TRUE(std::any_of(r.Log.begin(), r.Log.end(), [](const std::string& line) {
+        return line.rfind("WARNING: Cannot load network file: ", 0) == 0;
+    }));
+    EXPECT_FALSE(HasLine(r.Log, "Network file successfully loaded."));
+}
