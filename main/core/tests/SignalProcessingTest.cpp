@@ -51,17 +51,17 @@ TEST(SignalProcessing, SpectrumMatchesDirectDft) {
     for (unsigned n : {5u, 8u, 13u, 64u}) {
         const auto x = Ramp(n);
         const unsigned N = n <= 8 ? 8 : (n <= 16 ? 16 : 64);
-        fft_data spec;
-        AmplitudeSpectrum(x.data(), n, N, 100.0, spec);
-        ASSERT_TRUE(spec.Valid);
-        ASSERT_EQ(spec.Count, N / 2);
+        fft_data spectrum;
+        AmplitudeSpectrum(x.data(), n, N, 100.0, spectrum);
+        ASSERT_TRUE(spectrum.Valid);
+        ASSERT_EQ(spectrum.Count, N / 2);
         const auto ref = DirectDft(x, N);
         for (unsigned k = 0; k < N; ++k) {
-            EXPECT_NEAR(spec.Real[k], ref[k].real(), 1e-9) << n << " bin " << k;
-            EXPECT_NEAR(spec.Imag[k], ref[k].imag(), 1e-9) << n << " bin " << k;
-            EXPECT_DOUBLE_EQ(spec.Frequency[k], 100.0 * k / N);
+            EXPECT_NEAR(spectrum.Real[k], ref[k].real(), 1e-9) << n << " bin " << k;
+            EXPECT_NEAR(spectrum.Imag[k], ref[k].imag(), 1e-9) << n << " bin " << k;
+            EXPECT_DOUBLE_EQ(spectrum.Frequency[k], 100.0 * k / N);
         }
-        for (unsigned k = 0; k < N / 2; ++k) EXPECT_NEAR(spec.Amplitude[k], std::abs(ref[k]) / 100.0, 1e-11);
+        for (unsigned k = 0; k < N / 2; ++k) EXPECT_NEAR(spectrum.Amplitude[k], std::abs(ref[k]) / 100.0, 1e-11);
     }
 }
 
