@@ -1,3 +1,4 @@
+#include "main/core/platform/SettingsStore.h"
 #include "main/shell/TfmMain.h"
 
 #include <QFile>
@@ -38,8 +39,12 @@ bool WaitForQuitHandler(qint64 APid) {
 
 } // namespace
 
-// The real program binary starts offscreen, shows its window and is closed.
+// The real program binary starts offscreen, shows its window and is closed. It reads the marker
+// definitions at start-up and stores them back on the way out: a value that is not a number
+// goes back as its preset.
 TEST(TfmMain, ProgramStartsAndCloses) {
+    Tavo::Settings().WriteString("Markers\\Pg", "Name", "Pg");
+    Tavo::Settings().WriteString("Markers\\Pg", "Velocity", "fast");
     const char* bin = TAVO_BIN_DIR;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,4 +59,11 @@ TEST(TfmMain, ProgramStartsAndCloses) {
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+
+    QFile settings(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/tavo/tavo.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray stored = settings.readAll();
+    EXPECT_TRUE(stored.contains("Name=Pg"));
+    EXPECT_TRUE(stored.contains("Velocity=0"));
+    EXPECT_FALSE(stored.contains("Velocity=fast"));
 }
