@@ -122,9 +122,10 @@ void DiskTable<T>::WriteSegment(int ARow, int AColumn, int ACount, const T* AVal
 template <typename T>
 void DiskTable<T>::Close() {
     if (Handle < 0) return;
-    const bool closed = ::close(Handle) == 0;
+    // The descriptor is gone even when close reports an error; the file is ours either way.
+    ::close(Handle);
     Handle = -1;
-    if (closed && !FileName.empty()) ::unlink(FileName.c_str());
+    if (!FileName.empty()) ::unlink(FileName.c_str());
 }
 
 template <typename T>
