@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,15 +14,18 @@ namespace {
 int GSignalPipe[2] = {-1, -1};
 
 extern "C" void OnQuitSignal(int) {
+    // The interrupted code may be about to read errno; write() must not change it under its feet.
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(GSignalPipe[0], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
 
 void InstallUnixSignalQuit(QWidget* AMainWindow) {
     if (GSignalPipe[0] >= 0) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, GSignalPipe) != 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, GSignalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(GSignalPipe[1], QSocketNotifier::Read, AMainWindow);
     QObject::connect(notifier, &QSocketNotifier::activated, AMainWindow, [AMainWindow] {
         char byte;
