@@ -87,6 +87,12 @@ std::string PrivateTempFolder() {
     const std::string base = CacheBase();
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
+    // The folder that holds ours must be our own: in one that another user controls (a shared /tmp
+    // when HOME is not set) that user could swap or read our files.
+    struct stat st {};
+    if (::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw Orvanda::OrvEIOError(("Cannot create the temporary folder in " + base +
+                                    ": the folder is missing or belongs to another user").c_str());
     RemoveStaleFolders(base);
     std::string name = base + "/tmp-" + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(name.data()))

@@ -72,6 +72,30 @@ TEST(TempFolderTest, LeftoversOfEndedRunsGo) {
     std::filesystem::remove(base + "/tmp-x-1");
 }
 
+TEST(TempFolderTest, CacheFolderOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to give a folder to another user";
+    Tavo::Testing::ScratchDir scratch;
+    const std::string cache = scratch.Path().string();
+    std::filesystem::create_directories(cache + "/tavo");
+    ASSERT_EQ(chown((cache + "/tavo").c_str(), 65534, 65534), 0);
+    // In a child: the folder of this process is already made and would be answered from memory.
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        int code = 1;
+        try {
+            PrivateTempFolder();
+        } catch (const Orvanda::OrvEIOError&) {
+            code = std::filesystem::is_empty(cache + "/tavo") ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TempFolderTest, UniqueFilesAreNew) {
     Tavo::Testing::ScratchDir dir;
     std::set<std::string> names;
