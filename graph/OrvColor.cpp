@@ -45,7 +45,7 @@ bool PaletteColor(unsigned AIndex, QColor& AOut) {
 } // namespace
 
 TColor ColorToRGB(TColor AColor) {
-    if ((AColor & 0xFF000000u) == 0xFF000000u) {
+    if (Tavo::IsSystemColor(AColor)) {
         QColor c;
         if (PaletteColor(AColor & 0xFF, c)) return FromQColor(c);
         return clBlack;

@@ -2,12 +2,12 @@
 // Colours numbered as the class library numbers them: red in the low byte, green in the second,
 // blue in the third. A top byte of 0xFF marks a system colour whose low byte is the system colour
 // index; it is resolved through the application palette when a colour is drawn.
+#include "main/core/color/TColor.h"
+
 #include <QColor>
 #include <cstdint>
 
 namespace Orvanda {
-
-using TColor = std::uint32_t;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -57,12 +57,10 @@ constexpr TColor clInfoBk = 0xFF000018;
 // The colour as 0x00BBGGRR; a system colour takes its current value from the application palette.
 TColor ColorToRGB(TColor AColor);
 
-constexpr std::uint8_t GetRValue(TColor AColor) { return AColor & 0xFF; }
-constexpr std::uint8_t GetGValue(TColor AColor) { return (AColor >> 8) & 0xFF; }
-constexpr std::uint8_t GetBValue(TColor AColor) { return (AColor >> 16) & 0xFF; }
-constexpr TColor RGBColor(std::uint8_t AR, std::uint8_t AG, std::uint8_t AB) {
-    return TColor(AR) | (TColor(AG) << 8) | (TColor(AB) << 16);
-}
+constexpr std::uint8_t GetRValue(TColor AColor) { return Tavo::ColorRed(AColor); }
+constexpr std::uint8_t GetGValue(TColor AColor) { return Tavo::ColorGreen(AColor); }
+constexpr std::uint8_t GetBValue(TColor AColor) { return Tavo::ColorBlue(AColor); }
+constexpr TColor RGBColor(std::uint8_t AR, std::uint8_t AG, std::uint8_t AB) { return Tavo::MakeColor(AR, AG, AB); }
 
 QColor ToQColor(TColor AColor);
 TColor FromQColor(const QColor& AColor);
