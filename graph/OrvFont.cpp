@@ -2,13 +2,24 @@
 
 #include <QFontMetrics>
 #include <QString>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 namespace Orvanda {
 
 namespace {
 // The class library's default: 8 points at 96 pixels per inch, 11 pixels high.
 constexpr int DefaultPixelHeight = 11;
+// Far beyond any legible text, and small enough that no size computation overflows.
+constexpr double MaxPixelHeight = 32767;
+
+// A pixel size from a stored height or point size of either sign: 0 gives the default, absurd
+// values (a corrupt setting) the largest size.
+int PixelSize(double APixels) {
+    const double px = std::fabs(APixels);
+    if (!(px >= 1)) return DefaultPixelHeight;
+    return int(std::min(px, MaxPixelHeight));
+}
 } // namespace
 
 TOrvFont::TOrvFont() : FFont(QStringLiteral("Arial")) {
@@ -49,16 +60,14 @@ int TOrvFont::Height() const {
 }
 
 void TOrvFont::SetHeight(int AHeight) {
-    const int px = std::abs(AHeight);
-    FFont.setPixelSize(px > 0 ? px : DefaultPixelHeight);
+    FFont.setPixelSize(PixelSize(double(AHeight)));
     Changed();
 }
 
 int TOrvFont::Size() const { return int(std::abs(Height()) * 72.0 / 96.0 + 0.5); }
 
 void TOrvFont::SetSize(int APoints) {
-    const int px = int(std::abs(APoints) * 96.0 / 72.0 + 0.5);
-    FFont.setPixelSize(px > 0 ? px : DefaultPixelHeight);
+    FFont.setPixelSize(PixelSize(std::fabs(double(APoints)) * 96.0 / 72.0 + 0.5));
     Changed();
 }
 
