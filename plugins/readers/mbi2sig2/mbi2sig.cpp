@@ -243,8 +243,9 @@ void mbi2sig::SetStart(int AYear, int AMonth, int ADay, int AHour, int AMinute, 
 }
 
 std::uint32_t mbi2sig::HeaderRate(std::size_t AOffset) {
+    // A rate below one sample per second has no usable interval: time positions would divide by 0.
     const double rate = std::trunc(LittleEndian::GetF64(Header.data() + AOffset));
-    if (!(rate >= 0.0) || !(rate < 4294967296.0))
+    if (!(rate >= 1.0) || !(rate < 4294967296.0))
         Refuse<OrvEOutOfRange>(*this, "ERROR: Wrong sampling rate in header. Operation aborted.");
     return static_cast<std::uint32_t>(rate);
 }

@@ -241,6 +241,11 @@ TEST(mbi2sig, Refusals) {
     manyChannels.Put<std::int16_t>(62, 193);
     Bytes shortMin = MinFile("CONVERT_KRAW_v2.0_RUDNA", std::vector<MinChannel>(3), Ramp(3, 2), 100, false, true);
     shortMin.Put<std::int16_t>(62, 190);
+    const Bytes zeroRateMin = MinFile("CONVERT_KRAW_v2.0_RUDNA", std::vector<MinChannel>(3), Ramp(3, 2), 0, false, true);
+    MbjFile slowMbj;
+    slowMbj.Channels.resize(1);
+    slowMbj.Values = Ramp(1, 4);
+    slowMbj.Rate = 0.5;
     const Case cases[] = {
         {"u.mbj", unknown.Build(), "OrvEWrongOperation", "Undefined header.", "ERROR: Undefined header. Operation aborted."},
         {"u.xyz", Mbi32File("CONVERT_KRAW_v2.0_RUDNA", Ramp(2, 4)), "OrvEWrongOperation", "Undefined header.", "Recognized format: "},
@@ -254,6 +259,8 @@ TEST(mbi2sig, Refusals) {
         {"y.mbi", manyChannels, "OrvEOutOfRange", "ERROR: Wrong number of channels (193). Operation aborted.", ""},
         {"c.min", shortMin, "OrvEIOError", "mbi2sig::IOErrorCheck(): Read error.", "ERROR: Channel information read error"},
         {"e.mbi", Bytes(), "OrvEIOError", "Bad file length.", "ERROR: Bad file length."},
+        {"r.min", zeroRateMin, "OrvEOutOfRange", "ERROR: Wrong sampling rate in header. Operation aborted.", ""},
+        {"r.mbj", slowMbj.Build(), "OrvEOutOfRange", "ERROR: Wrong sampling rate in header. Operation aborted.", ""},
     };
     for (const auto& c : cases) {
         const std::string file = dir.File(c.name);
