@@ -137,3 +137,68 @@ TEST(SolutionExports, RemovedLineOfAnEmptyDescription)
     SMTThreadStruct::WriteRemovedInputXML(doc, other, "N1", "ST1 (P/PE)");
     EXPECT_FALSE(other.child("smt_input_data_removed"));
 }
+
+TEST(SolutionExports, XMLParamsInTheirOrderAndTypes)
+{
+    JobTests::SeparatorScope scope('.');
+    ScratchDir dir;
+    SMTThreadStruct job;
+    JobTests::FillFinishedJob(job, 0);
+    job.ExportXML(dir.File("o.xml"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(dir.File("o.xml").c_str()));
+    const pugi::xml_node solution = doc.child("tavo").child("data").child("solution");
+    EXPECT_STREQ(solution.attribute("version").value(), "1.0");
+    const pugi::xml_node input = solution.child("input_data");
+
+    std::vector<std::string> inputChildren;
+    for (pugi::xml_node c : input.children())
+        inputChildren.push_back(c.name() + std::string(c.attribute("name") ? ":" : "") + c.attribute("name").value());
+    EXPECT_EQ(inputChildren, (std::vector<std::string>{"network", "smt_input_data", "radiation_parameters",
+                                                       "param:inpfile", "param:dbsfile", "event_data"}));
+
+    const pugi::xml_node event = input.child("event_data");
+    EXPECT_STREQ(event.attribute("version").value(), "1.0");
+    EXPECT_STREQ(event.attribute("filename").value(), "/data/events/e1.mbi");
+    std::vector<std::string> params;
+    for (pugi::xml_node p : event.children("param"))
+        params.push_back(std::string(p.attribute("name").value()) + ":" + p.attribute("type").value());
+    EXPECT_EQ(params,
+              (std::vector<std::string>{
+                  "longitude:float", "latitude:float", "depth:float", "filename:text", "x:integer", "y:integer",
+                  "z:integer", "date:date", "time:time", "norm_type:text", "pseudo_jacknife_test:bool",
+                  "polarity_inversion:bool", "plus_colour:integer", "minus_colour:integer", "date_desc:text",
+                  "operator:text", "description:text", "plus_symbol:integer", "minus_symbol:integer",
+                  "projection:text", "dc_lines:bool", "show_axis_direction:bool", "show_stations:bool",
+                  "quality_factor_type:integer", "show_center_cross:bool", "reverse_orientation:bool",
+                  "reverse_x:bool", "reverse_y:bool", "show_station_names:bool"}));
+
+    const pugi::xml_node output = solution.child("output_data");
+    std::vector<std::string> outputParams;
+    for (pugi::xml_node p : output.children("param"))
+        outputParams.push_back(p.attribute("name").value());
+    EXPECT_EQ(outputParams, (std::vector<std::string>{"outfile", "covfile"}));
+    EXPECT_EQ(Param(output, "covfile").attribute("count").as_int(), 33);
+
+    const pugi::xml_node first = output.child("fault_plane_solution");
+    std::vector<std::string> attributes;
+    for (pugi::xml_attribute a : first.attributes())
+        attributes.push_back(std::string(a.name()) + "=" + a.value());
+    EXPECT_EQ(attributes, (std::vector<std::string>{"version=1.1", "type=full_solution", "variant=N",
+                                                    "description=--------"}));
+    std::vector<std::string> names;
+    for (pugi::xml_node p : first.children("param"))
+        names.push_back(p.attribute("name").value());
+    std::vector<std::string> expected = {
+        "rupture_time", "seismic_moment", "total_moment", "error",    "expl",     "clvd",     "dbcp",
+        "a_strike",     "b_strike",       "a_dip",        "b_dip",    "a_rake",   "b_rake",   "moment_magnitude",
+        "quality_factor", "p_trend",      "t_trend",      "b_trend",  "p_plunge", "t_plunge", "b_plunge",
+        "classification", "m11",          "m21",          "m31",      "m22",      "m32",      "m33"};
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            expected.push_back("c" + std::to_string(i) + std::to_string(j));
+    EXPECT_EQ(names, expected);
+    EXPECT_STREQ(Param(first, "classification").attribute("type").value(), "text");
+    EXPECT_STREQ(Param(first, "m21").attribute("value").value(),
+                 FloatToStr(job.FullSolutions[0].M[2][1]).c_str());
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -337,4 +338,62 @@ TEST(SolutionFile, RakesReadBackAsTheInversionGaveThem)
             EXPECT_LT(angle(written.RakeA, read.RakeA), 1e-6) << k << " " << n;
             EXPECT_LT(angle(written.RakeB, read.RakeB), 1e-6) << k << " " << n;
         }
+}
+
+TEST(SolutionFile, KeysOfEachSectionInWriteOrder)
+{
+    ScratchDir dir;
+    SMTThreadStruct job;
+    JobTests::FillFinishedJob(job, 1);
+    job.SaveToFile(dir.File("k.qcf"));
+    const IniFile ini(dir.File("k.qcf"));
+    EXPECT_EQ(ini.ReadSection("FileInfo"),
+              (std::vector<std::string>{"Generator", "Version", "MajorVersion", "MinorVersion", "Release"}));
+    EXPECT_EQ(ini.ReadString("FileInfo", "Version", ""), "3.9.3");
+    EXPECT_EQ(ini.ReadString("FileInfo", "MajorVersion", ""), "3");
+    EXPECT_EQ(ini.ReadString("FileInfo", "MinorVersion", ""), "9");
+    EXPECT_EQ(ini.ReadString("FileInfo", "Release", ""), "3");
+    EXPECT_EQ(ini.ReadSection("Params"),
+              (std::vector<std::string>{"ReverseOrientation", "ReverseX", "ReverseY", "ThreadID", "MBIFilename",
+                                        "ShowCenter", "ShowStationNames", "PlusColor", "MinusColor", "PlusSymbol",
+                                        "MinusSymbol", "wu", "dc", "ax", "st", "QualityFactorType", "NormType"}));
+    EXPECT_EQ(ini.ReadString("Params", "ReverseOrientation", ""), "1");
+    EXPECT_EQ(ini.ReadString("Params", "ReverseX", ""), "0");
+    EXPECT_EQ(ini.ReadSection("Info"),
+              (std::vector<std::string>{"ReversePolarization", "Date", "Operator", "Description", "X", "Y", "Z",
+                                        "Longitude", "Latitude", "Depth", "Data", "Czas"}));
+    EXPECT_EQ(ini.ReadSection("Extended"),
+              (std::vector<std::string>{"DepthTest", "JacknifeTest", "SolutionsCount", "AddDatasCount"}));
+
+    std::vector<std::string> solutionKeys = {"RuptureTime",   "SeismicMoment", "TotalMoment",    "Error",
+                                             "EXPL",          "CLVD",          "DBCP",           "AAxisTrend",
+                                             "BAxisTrend",    "AAxisPlunge",   "BAxisPlunge",    "RakeA",
+                                             "RakeB",         "MomentMagnitude", "QualityFactor", "P-AxisTrend",
+                                             "T-AxisTrend",   "B-AxisTrend",   "P-AxisPlunge",   "T-AxisPlunge",
+                                             "B-AxisPlunge",  "Classification", "Tensor1",       "Tensor2",
+                                             "Tensor3",       "Tensor4",       "Tensor5",        "Tensor6"};
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            solutionKeys.push_back("Covariance" + std::to_string(i) + std::to_string(j));
+    for (const char* section : {"FullSolution", "TraceNullSolution", "DoubleCoupleSolution", "FullSolution000000",
+                                "TraceNullSolution000000", "DoubleCoupleSolution000000"}) {
+        SCOPED_TRACE(section);
+        EXPECT_EQ(ini.ReadSection(section), solutionKeys);
+    }
+    // Both copies of the nominal entry carry its labels.
+    EXPECT_EQ(ini.ReadString("SolutionTypes", "000000", ""), "N");
+    EXPECT_EQ(ini.ReadString("SolutionDescriptions", "000000", ""), "--------");
+    EXPECT_EQ(ini.ReadString("RelativeDepths", "000000", ""), "0");
+    const std::vector<std::string> sections = ini.ReadSections();
+    const auto at = [&](const char* AName) {
+        return std::find(sections.begin(), sections.end(), AName) - sections.begin();
+    };
+    EXPECT_LT(at("DoubleCoupleSolution"), at("Extended"));
+    EXPECT_LT(at("Extended"), at("SolutionTypes"));
+    EXPECT_LT(at("SolutionTypes"), at("SolutionDescriptions"));
+    EXPECT_LT(at("SolutionDescriptions"), at("RelativeDepths"));
+    EXPECT_LT(at("RelativeDepths"), at("FullSolution000000"));
+    EXPECT_LT(at("DoubleCoupleSolution000004"), at("AddParams"));
+    EXPECT_LT(at("AddParams"), at("AddDatas000"));
+    EXPECT_EQ(ini.ReadSection("AddDatas000").back(), "Depths");
 }
