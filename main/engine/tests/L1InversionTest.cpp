@@ -116,7 +116,9 @@ TEST_F(L1Runs, NoiseFreeDataGiveBackTheTensorAndTheMechanismBitIdenticalOnAnyThr
             if (seen.empty() || seen.back() != v) seen.push_back(v);
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
-        seen.push_back(progress.load());
+        // The loop may already have seen the final value; record each value once.
+        const int last = progress.load();
+        if (seen.empty() || seen.back() != last) seen.push_back(last);
     });
     InvertMomentTensor(NormL1, 3, Clean, &progress);
     running = false;
