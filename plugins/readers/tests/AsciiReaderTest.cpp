@@ -44,13 +44,7 @@ TEST(asc2sig, SosFile) {
     EXPECT_EQ(c.GetChannelCount(), 3u);
     EXPECT_EQ(c.GetMaxChannel(), 2u);
     EXPECT_EQ(c.GetChannelLength(2), 12u);
-    EXPECT_EQ(c.Year, 2008);
-    EXPECT_EQ(c.Month, 3);
-    EXPECT_EQ(c.Day, 14);
-    EXPECT_EQ(c.Hour, 10);
-    EXPECT_EQ(c.Minute, 22);
-    EXPECT_EQ(c.Second, 31);
-    EXPECT_EQ(c.Millisecond, 250);
+    EXPECT_EQ(StartParts(c), (std::vector<int>{2008, 3, 14, 10, 22, 31, 250}));
     EXPECT_EQ(c.FileType, "SOS_ASCII (v" + FormatFloat("0.0", 1.1) + ")");
     EXPECT_EQ(c.GetRecounter(1), 1.0);
     EXPECT_EQ(Samples(c, 1)[5], 100.0 + 1.25);
@@ -113,8 +107,7 @@ TEST(asc2sig, AramisFileDates) {
         auto r = Read("asc2sig2", file, dir.Path().string());
         ASSERT_TRUE(r.Container) << c.name << ": " << r.ErrorText;
         const signalprocessing& s = *r.Container;
-        EXPECT_EQ(std::vector<int>({s.Year, s.Month, s.Day, s.Hour, s.Minute, s.Second, s.Millisecond}),
-                  std::vector<int>({c.year, c.month, c.day, c.hour, c.minute, c.second, c.ms}))
+        EXPECT_EQ(StartParts(s), std::vector<int>({c.year, c.month, c.day, c.hour, c.minute, c.second, c.ms}))
             << c.name;
         EXPECT_EQ(MessageOf([&] { r.Container->GetRecounter(0); }),
                   "asc2sig::GetRecounter(): Magnification factor does not exist.");

@@ -126,8 +126,7 @@ TEST(CrossFormat, OneRecordingReadsTheSameInEveryFormat) {
         ASSERT_TRUE(r.Container) << f.plugin << ": " << r.ErrorText;
         signalprocessing& c = *r.Container;
         ASSERT_EQ(c.GetChannelCount(), 3u) << f.plugin;
-        EXPECT_EQ(std::vector<int>({c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, c.Millisecond}),
-                  std::vector<int>({R.Year, R.Month, R.Day, R.Hour, R.Minute, R.Second, R.Millisecond}))
+        EXPECT_EQ(StartParts(c), std::vector<int>({R.Year, R.Month, R.Day, R.Hour, R.Minute, R.Second, R.Millisecond}))
             << f.plugin;
         EXPECT_NEAR(c.DateTime, start, 1e-9) << f.plugin;
         for (unsigned ch = 0; ch < 3; ++ch) {

@@ -86,13 +86,7 @@ TEST(emag2sig, StartTimeDecodesToTheNearestMillisecond) {
     auto r = Read("emag2sig2", file, dir.Path().string());
     ASSERT_TRUE(r.Container) << r.ErrorText;
     const auto& c = *r.Container;
-    EXPECT_EQ(c.Year, 2008);
-    EXPECT_EQ(c.Month, 3);
-    EXPECT_EQ(c.Day, 14);
-    EXPECT_EQ(c.Hour, 10);
-    EXPECT_EQ(c.Minute, 22);
-    EXPECT_EQ(c.Second, 31);
-    EXPECT_EQ(c.Millisecond, 250);
+    EXPECT_EQ(StartParts(c), (std::vector<int>{2008, 3, 14, 10, 22, 31, 250}));
     EXPECT_EQ(c.Date, 39521.0);
 }
 

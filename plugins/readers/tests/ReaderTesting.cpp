@@ -87,4 +87,9 @@ void MutationPass(const std::string& APlugin, const std::vector<std::uint8_t>& A
     ::testing::Test::RecordProperty("loaded", loaded);
 }
 
+std::vector<int> StartParts(const signalprocessing& AContainer) {
+    return {AContainer.Year,   AContainer.Month,  AContainer.Day,        AContainer.Hour,
+            AContainer.Minute, AContainer.Second, AContainer.Millisecond};
+}
+
 } // namespace Tavo::ReaderTesting

@@ -27,6 +27,9 @@ std::string MessageOf(const std::function<void()>& AAction);
 // A channel's samples.
 std::vector<double> Samples(signalprocessing& AContainer, unsigned AChannel);
 
+// The recording's start as year, month, day, hour, minute, second, millisecond.
+std::vector<int> StartParts(const signalprocessing& AContainer);
+
 // Little-endian bytes at fixed offsets or appended, for building binary fixtures.
 class Bytes {
 public:
