@@ -1,5 +1,6 @@
 #include "main/core/OrvException.h"
 #include "main/core/network/NetFileInfo.h"
+#include "main/core/testing/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace Tavo;
+using Tavo::Testing::MessageOf;
 
 namespace {
 
@@ -28,15 +30,6 @@ NetFileInfo Network(const std::vector<std::int32_t>& AIdents) {
     for (std::int32_t id : AIdents)
         net.AddChannel("S" + std::to_string(id), id, "ZZ", 100.0 * id, 200.0 * id, 10.0 * id, 0.5, true, 500);
     return net;
-}
-
-std::string OutOfRangeText(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (const Orvanda::OrvEOutOfRange& e) {
-        return e.Message();
-    }
-    return "(nothing thrown)";
 }
 
 // A stand-in for the signal container with the operations the network reads.
@@ -183,9 +176,9 @@ TEST(NetFileInfo, MissingIdentsAndRowsNameTheMethod) {
         {[&] { GetChannelNameByRow(net, 5); }, "NetFileInfo::GetNameByRow(): Row does not exist."},
         {[&] { GetChannelIdentByRow(net, 5); }, "NetFileInfo::GetIdentByRow(): Row does not exist."},
     };
-    for (const Case& c : cases) EXPECT_EQ(OutOfRangeText(c.call), c.text);
+    for (const Case& c : cases) EXPECT_EQ(MessageOf<Orvanda::OrvEOutOfRange>(c.call), c.text);
     NetFileInfo empty;
-    EXPECT_EQ(OutOfRangeText([&] { empty.GetChannelName(0); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEOutOfRange>([&] { empty.GetChannelName(0); }),
               "NetFileInfo::GetChannelName(): Channel does not exist.");
 }
 

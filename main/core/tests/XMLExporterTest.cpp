@@ -1,5 +1,6 @@
 #include "main/core/OrvException.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/core/testing/ExceptionText.h"
 #include "main/core/xml/XMLExporter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace Tavo;
+using Tavo::Testing::MessageOf;
 using Tavo::Testing::ScratchDir;
 
 namespace {
@@ -31,24 +33,6 @@ pugi::xml_document ParseStrict(const std::string& AText) {
     const pugi::xml_parse_result r = doc.load_buffer(AText.data(), AText.size());
     EXPECT_TRUE(r) << r.description() << " at " << r.offset;
     return doc;
-}
-
-std::string WrongOperationText(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (const Orvanda::OrvEWrongOperation& e) {
-        return e.Message();
-    }
-    return "(nothing thrown)";
-}
-
-std::string ConversionText(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (const Orvanda::OrvEConversionError& e) {
-        return e.Message();
-    }
-    return "(nothing thrown)";
 }
 
 } // namespace
@@ -130,7 +114,7 @@ TEST(XMLExporter, HeaderWithoutContentsHasNoContentsParam) {
 
 TEST(XMLExporter, AddContentsWithoutHeaderIsRefused) {
     XMLExporter doc;
-    EXPECT_EQ(WrongOperationText([&] { doc.AddContents("x"); }), "Node <header> does not exist.");
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { doc.AddContents("x"); }), "Node <header> does not exist.");
 }
 
 TEST(XMLExporter, ParamForms) {
@@ -199,19 +183,19 @@ TEST(XMLExporter, ReaderFailuresNameTheValueAndTheParam) {
     XMLAddTextParam(doc, "big", "2147483648");
     doc.CurrentNode.append_child("param").append_attribute("name").set_value("empty");
 
-    EXPECT_EQ(ConversionText([&] { XMLReadIntegerParam(doc, "n"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>([&] { XMLReadIntegerParam(doc, "n"); }),
               "Cannot convert 1.0 to a valid integer number in <n> tag.");
-    EXPECT_EQ(ConversionText([&] { XMLReadIntegerParam(doc, "big"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>([&] { XMLReadIntegerParam(doc, "big"); }),
               "Cannot convert 2147483648 to a valid integer number in <big> tag.");
-    EXPECT_EQ(ConversionText([&] { XMLReadBoolParam(doc, "b"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>([&] { XMLReadBoolParam(doc, "b"); }),
               "Cannot convert True to a valid boolean value in <b> tag.");
-    EXPECT_EQ(ConversionText([&] { XMLReadFloatParam(doc, "f"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>([&] { XMLReadFloatParam(doc, "f"); }),
               "Cannot convert 1.5x to a valid floating point number in <f> tag.");
-    EXPECT_EQ(ConversionText([&] { XMLReadIntegerParam(doc, "empty"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>([&] { XMLReadIntegerParam(doc, "empty"); }),
               "Cannot convert  to a valid integer number in <empty> tag.");
-    EXPECT_EQ(WrongOperationText([&] { XMLReadTextParam(doc, "none"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLReadTextParam(doc, "none"); }),
               "Attribute 'none' does not exist.");
-    EXPECT_EQ(WrongOperationText([&] { XMLReadFloatParam(doc, "none"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLReadFloatParam(doc, "none"); }),
               "Attribute 'none' does not exist.");
 }
 
@@ -234,17 +218,17 @@ TEST(XMLExporter, ChildrenAreCountedAndFetchedByName) {
     const XMLNode second = XMLGetChild(doc, "marker", 1, list);
     EXPECT_STREQ(second.name(), "Marker");
     EXPECT_EQ(doc.CurrentNode, second);
-    EXPECT_EQ(WrongOperationText([&] { XMLGetChild(doc, "marker", 2, list); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLGetChild(doc, "marker", 2, list); }),
               "Node <marker> does not exist.");
-    EXPECT_EQ(WrongOperationText([&] { XMLGetChild(doc, "marker", -1, list); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLGetChild(doc, "marker", -1, list); }),
               "Node <marker> does not exist.");
 
     doc.CurrentNode = XMLNode();
     EXPECT_EQ(XMLGetChildCount(doc, "marker"), 0);
-    EXPECT_EQ(WrongOperationText([&] { XMLGetAttribute(doc, "version"); }),
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLGetAttribute(doc, "version"); }),
               "Attribute version does not exist.");
-    EXPECT_EQ(WrongOperationText([&] { XMLReadVersion(doc); }), "Attribute version does not exist.");
-    EXPECT_EQ(WrongOperationText([&] { XMLReadTextParam(doc, "p"); }), "Attribute 'p' does not exist.");
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLReadVersion(doc); }), "Attribute version does not exist.");
+    EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { XMLReadTextParam(doc, "p"); }), "Attribute 'p' does not exist.");
 }
 
 TEST(XMLExporter, AnAttributeSetTwiceKeepsOneValue) {
@@ -294,7 +278,7 @@ TEST(XMLExporter, OpenFailuresAreReportedNotFatal) {
         XMLExporter doc;
         XMLAddChild(doc, "kept");
         const XMLNode cursor = doc.CurrentNode;
-        EXPECT_EQ(WrongOperationText([&] { doc.Open(dir.File(c.name), "markers"); }), c.message)
+        EXPECT_EQ(MessageOf<Orvanda::OrvEWrongOperation>([&] { doc.Open(dir.File(c.name), "markers"); }), c.message)
             << c.name;
         EXPECT_EQ(doc.CurrentNode, cursor) << c.name;
         EXPECT_STREQ(doc.Root().first_child().name(), "kept") << c.name;

@@ -13,15 +13,6 @@ SigDump::LoadResult Read(const std::string& APlugin, const std::string& AFile, c
     return SigDump::Load(PluginPath(APlugin), AFile, ATempFolder + "/0123456789abcdef", AOptions);
 }
 
-std::string MessageOf(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (Orvanda::OrvException& e) {
-        return e.Message();
-    }
-    return "(nothing thrown)";
-}
-
 std::vector<double> Samples(signalprocessing& AContainer, unsigned AChannel) {
     return SigDump::ChannelSamples(AContainer, AChannel);
 }

@@ -3,6 +3,7 @@
 // writers for the binary fixtures, and the seeded mutation pass.
 #include "tools/sigdump/SigDump.h"
 
+#include "main/core/testing/ExceptionText.h"
 #include "main/core/testing/TestFiles.h"
 
 #include <cstdint>
@@ -21,8 +22,8 @@ std::string PluginPath(const std::string& AName);
 SigDump::LoadResult Read(const std::string& APlugin, const std::string& AFile, const std::string& ATempFolder,
                          const std::string& AOptions = {});
 
-// The message of the Orvanda exception AAction throws, or "(nothing thrown)".
-std::string MessageOf(const std::function<void()>& AAction);
+// The message of the Orvanda exception an action throws, or "(nothing thrown)".
+using Testing::MessageOf;
 
 // A channel's samples.
 std::vector<double> Samples(signalprocessing& AContainer, unsigned AChannel);

@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/core/testing/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,9 @@ using Orvanda::DiskTable;
 using Orvanda::OrvEIOError;
 using Orvanda::OrvEOutOfRange;
 using Orvanda::OrvException;
+using Tavo::Testing::MessageOf;
 using Tavo::Testing::ScratchDir;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string MessageOf(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (OrvException& e) {
-        return e.Message();
-    }
-    return "(nothing thrown)";
-}
-
-} // namespace
 
 TEST(DiskTable, CreateFillsEveryCellAndSizesTheFile) {
     ScratchDir dir;

@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/core/testing/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ using namespace Tavo;
 using Orvanda::OrvEOutOfRange;
 using Orvanda::OrvEWrongOperation;
 using Orvanda::OrvException;
+using Tavo::Testing::MessageOf;
 using Tavo::Testing::ScratchDir;
 
 namespace {
@@ -41,15 +43,6 @@ public:
         return 1.0;
     }
 };
-
-std::string MessageOf(const std::function<void()>& AAction) {
-    try {
-        AAction();
-    } catch (OrvException& e) {
-        return e.Message();
-    }
-    return "(nothing thrown)";
-}
 
 } // namespace
 
