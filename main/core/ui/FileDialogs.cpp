@@ -2,6 +2,12 @@
 
 namespace {
 
+// Main thread only, like every dialog.
+FileDialogAnswer& InstalledAnswer() {
+    static FileDialogAnswer answer;
+    return answer;
+}
+
 QFileDialog* CreateFileDialog(QWidget* AOwner, QFileDialog::AcceptMode AMode, const QString& ATitle,
                               const QString& AInitialFolder, const QString& AFilter,
                               const QString& ADefaultExtension, int AFilterIndex, const QString& AFileName) {
@@ -48,4 +54,16 @@ QFileDialog* CreateOpenDialog(QWidget* AOwner, const QString& ATitle, const QStr
                               const QString& AFileName) {
     return CreateFileDialog(AOwner, QFileDialog::AcceptOpen, ATitle, AInitialFolder, AFilter, ADefaultExtension,
                             AFilterIndex, AFileName);
+}
+
+QStringList ExecFileDialog(QFileDialog& ADialog) {
+    if (const FileDialogAnswer& answer = InstalledAnswer()) return answer(ADialog);
+    if (ADialog.exec() != QDialog::Accepted) return {};
+    return ADialog.selectedFiles();
+}
+
+FileDialogAnswer InstallFileDialogAnswer(FileDialogAnswer AAnswer) {
+    FileDialogAnswer previous = std::move(InstalledAnswer());
+    InstalledAnswer() = std::move(AAnswer);
+    return previous;
 }

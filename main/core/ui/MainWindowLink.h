@@ -8,7 +8,9 @@
 // headers. Only calls that go up from a window to the main window belong here.
 #include <QString>
 
+class QAction;
 class QMdiArea;
+class QMenu;
 
 class MainWindowLink {
 public:
@@ -18,6 +20,12 @@ public:
     // Recomputes which commands are enabled, after a window's state (modified flag, selection,
     // gain) changed.
     virtual void UpdateActionStates() {}
+    // The main window's action of that objectName ("mShowStations"), for a window's pop-up menu
+    // that offers main-window commands; null when there is none.
+    virtual QAction* Action(const QString& AName) { (void)AName; return nullptr; }
+    // Gives a window's pop-up menu the program's menu painting (unless the preferences ask for
+    // the plain style).
+    virtual void HookOwnerDrawMenu(QMenu* AMenu) { (void)AMenu; }
 };
 
 // The link in use: the one installed last, or the do-nothing default.

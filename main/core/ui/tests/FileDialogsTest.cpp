@@ -36,3 +36,20 @@ TEST(FileDialogs, SaveAndOpenDialogsCarryTheirSettings) {
     EXPECT_EQ(open->selectedNameFilter(), "All (*.*)");
     delete save; // the caller frees it; the other goes with its owner
 }
+
+// An installed answer runs instead of the person and sees the dialog as it was set up; without
+// one (after uninstalling) nothing of it stays.
+TEST(FileDialogs, InstalledAnswerStandsInForThePerson) {
+    QWidget owner;
+    QFileDialog* save = CreateSaveDialog(&owner, "Save", "/tmp", "Text|*.txt", "txt", 1, "a.txt");
+    QString seenTitle;
+    FileDialogAnswer previous = InstallFileDialogAnswer([&](QFileDialog& ADialog) {
+        seenTitle = ADialog.windowTitle();
+        return QStringList{"/x/chosen.txt"};
+    });
+    EXPECT_EQ(ExecFileDialog(*save), QStringList{"/x/chosen.txt"});
+    EXPECT_EQ(seenTitle, "Save");
+    InstallFileDialogAnswer([](QFileDialog&) { return QStringList(); });
+    EXPECT_TRUE(ExecFileDialog(*save).isEmpty());
+    InstallFileDialogAnswer(previous);
+}
