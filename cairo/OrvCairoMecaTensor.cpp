@@ -7,7 +7,9 @@
 // R and its antipode -R make the region of the axis's sign; the rest has the other sign. The cone's
 // boundary is clipped at the horizon on the sphere: R seen from below is the part in the lower
 // hemisphere, -R is the antipode of the part in the upper one; the horizon arcs that close them
-// are those along which r keeps the cone's sign.
+// are those that lie inside R. The sign of r alone cannot tell: r is even, so when the null axis
+// is horizontal both ways round the horizon carry the same signs. R is the part of the sign's
+// region on the winding axis's side (n . d > 0), and that decides without a tie.
 #include "cairo/OrvCairoMeca.h"
 
 #include <algorithm>
@@ -55,11 +57,12 @@ struct Radiation {
     }
 };
 
-// Clips the closed ring to the open half-space side * Down > 0. Where the ring leaves that
-// half-space and comes back, the horizon arc between the two crossings that keeps the sign
-// `sign` of the radiation is inserted. Empty when no point of the ring lies inside.
+// Clips the closed ring, the boundary of the cone R = {n : sign * r(n) > 0, n . axis > 0}, to the
+// open half-space side * Down > 0. Where the ring leaves that half-space and comes back, the
+// horizon arc between the two crossings that lies inside R is inserted. Empty when no point of
+// the ring lies inside.
 std::vector<Direction> ClipToHemisphere(const std::vector<Direction>& ring, double side, const Radiation& radiation,
-                                        double sign) {
+                                        double sign, const Direction& axis) {
     const std::size_t n = ring.size();
     auto inside = [side](const Direction& p) { return side * p.Down > 0.0; };
     std::size_t start = n;
@@ -87,16 +90,20 @@ std::vector<Direction> ClipToHemisphere(const std::vector<Direction>& ring, doub
             out.push_back(OnHorizon(exitAzimuth));
         } else if (qIn) {
             const double entryAzimuth = crossing(p, q);
-            // Of the two ways round the horizon, take the one along which the radiation keeps
-            // the region's sign (the other passes through the opposite sign).
+            // Of the two ways round the horizon, take the one that stays inside R: the other
+            // leaves it, through the opposite sign or through the antipodal cone -R.
             double delta = std::remainder(entryAzimuth - exitAzimuth, 2.0 * M_PI);
             if (std::fabs(delta) > 1e-12) {
                 const double other = delta > 0.0 ? delta - 2.0 * M_PI : delta + 2.0 * M_PI;
+                double scale = 0.0;
+                for (double value : radiation.Values) scale = std::max(scale, std::fabs(value));
                 auto worst = [&](double span) {
                     const int steps = std::max(2, static_cast<int>(std::fabs(span) / DegToRad));
                     double lowest = INFINITY;
-                    for (int i = 1; i < steps; ++i)
-                        lowest = std::min(lowest, sign * radiation.At(OnHorizon(exitAzimuth + span * i / steps)));
+                    for (int i = 1; i < steps; ++i) {
+                        const Direction n = OnHorizon(exitAzimuth + span * i / steps);
+                        lowest = std::min({lowest, sign * radiation.At(n) / scale, Dot(n, axis)});
+                    }
                     return lowest;
                 };
                 if (worst(other) > worst(delta)) delta = other;
@@ -190,8 +197,9 @@ void OrvCairo_Meca::Tensor(OrvCairo_Axis T, OrvCairo_Axis N, OrvCairo_Axis P) {
         y.push_back(y.front());
         Polygon(x.data(), y.data(), static_cast<int>(x.size()), AreaLineColor, true, inside, 1.0);
     };
-    const std::vector<Direction> lower = ClipToHemisphere(cone, 1.0, radiation, sign);
-    const std::vector<Direction> upper = ClipToHemisphere(cone, -1.0, radiation, sign);
+    const Direction& axis = radiation.Axes[d];
+    const std::vector<Direction> lower = ClipToHemisphere(cone, 1.0, radiation, sign, axis);
+    const std::vector<Direction> upper = ClipToHemisphere(cone, -1.0, radiation, sign, axis);
     drawArea(lower, 1.0);
     drawArea(upper, -1.0);
 }

@@ -252,3 +252,35 @@ TEST(OrvCairoTensor, NodalPlanesOfTheDoubleCoupleFromItsAxes) {
         EXPECT_NEAR(std::fmod(two.Rake + 360.0, 360.0), c.Two.Rake, 1e-9);
     }
 }
+
+// Pure dip-slip mechanisms have a horizontal null axis: the radiation on the horizon is the same
+// on both ways round, so the region's closing arc must be decided by where the region lies, not
+// by the sign along the arc. Every rake of exactly +-90, dips 10..80, strikes every 5 degrees,
+// and a diagonal tensor with a zero middle value, in both projections and both hemispheres.
+TEST(OrvCairoTensor, DipSlipFamilyFollowsTheRadiationSign) {
+    std::vector<TensorCase> cases = {{"diag(1, 0, -0.5)", Matrix{{{1, 0, 0}, {0, 0, 0}, {0, 0, -0.5}}}},
+                                     {"diag(-0.5, 0, 1)", Matrix{{{-0.5, 0, 0}, {0, 0, 0}, {0, 0, 1}}}}};
+    for (double rake : {-90.0, 90.0})
+        for (double dip = 10; dip <= 80; dip += 10)
+            for (double strike = 0; strike < 360; strike += 5)
+                cases.push_back({"strike " + std::to_string(int(strike)) + " dip " + std::to_string(int(dip)) +
+                                     " rake " + std::to_string(int(rake)),
+                                 DoubleCoupleTensor(strike, dip, rake)});
+    int failures = 0;
+    for (const TensorCase& c : cases)
+        for (int projection : {mpWulff, mpSchmidt})
+            for (bool upper : {false, true}) {
+                OrvCairo_Meca meca(128, 128, ctImage, "");
+                meca.Projection = projection;
+                meca.UpperHemisphere = upper;
+                OrvCairo_Axis T, N, P;
+                meca.GMT_momten2axe(ToRecord(c.M), &T, &N, &P);
+                meca.Tensor(T, N, P);
+                int counted = 0;
+                const double agreement = Agreement(meca, c.M, counted);
+                if (agreement < 0.99 && ++failures <= 20)
+                    ADD_FAILURE() << c.Name << (projection == mpWulff ? ", Wulff" : ", Schmidt")
+                                  << (upper ? ", upper" : ", lower") << ": " << agreement;
+            }
+    EXPECT_EQ(failures, 0);
+}
