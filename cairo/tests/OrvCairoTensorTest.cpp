@@ -90,20 +90,25 @@ double Agreement(OrvCairo_Meca& meca, const Matrix& m, int& counted) {
     return counted ? static_cast<double>(agree) / counted : 0.0;
 }
 
+// Draws the ball of m in a 128-pixel picture and returns its Agreement.
+double DrawnAgreement(const Matrix& m, int projection, bool upper, int& counted) {
+    OrvCairo_Meca meca(128, 128, ctImage, "");
+    meca.Projection = projection;
+    meca.UpperHemisphere = upper;
+    OrvCairo_Axis T, N, P;
+    meca.GMT_momten2axe(ToRecord(m), &T, &N, &P);
+    meca.Tensor(T, N, P);
+    return Agreement(meca, m, counted);
+}
+
 } // namespace
 
 TEST(OrvCairoTensor, BallShadesFollowTheRadiationSign) {
     for (const TensorCase& c : TensorTable()) {
         for (int projection : {mpWulff, mpSchmidt}) {
             for (bool upper : {false, true}) {
-                OrvCairo_Meca meca(128, 128, ctImage, "");
-                meca.Projection = projection;
-                meca.UpperHemisphere = upper;
-                OrvCairo_Axis T, N, P;
-                meca.GMT_momten2axe(ToRecord(c.M), &T, &N, &P);
-                meca.Tensor(T, N, P);
                 int counted = 0;
-                const double agreement = Agreement(meca, c.M, counted);
+                const double agreement = DrawnAgreement(c.M, projection, upper, counted);
                 EXPECT_GT(counted, 3000) << c.Name;
                 EXPECT_GE(agreement, 0.99) << c.Name << (projection == mpWulff ? ", Wulff" : ", Schmidt")
                                            << (upper ? ", upper" : ", lower");
@@ -270,14 +275,8 @@ TEST(OrvCairoTensor, DipSlipFamilyFollowsTheRadiationSign) {
     for (const TensorCase& c : cases)
         for (int projection : {mpWulff, mpSchmidt})
             for (bool upper : {false, true}) {
-                OrvCairo_Meca meca(128, 128, ctImage, "");
-                meca.Projection = projection;
-                meca.UpperHemisphere = upper;
-                OrvCairo_Axis T, N, P;
-                meca.GMT_momten2axe(ToRecord(c.M), &T, &N, &P);
-                meca.Tensor(T, N, P);
                 int counted = 0;
-                const double agreement = Agreement(meca, c.M, counted);
+                const double agreement = DrawnAgreement(c.M, projection, upper, counted);
                 if (agreement < 0.99 && ++failures <= 20)
                     ADD_FAILURE() << c.Name << (projection == mpWulff ? ", Wulff" : ", Schmidt")
                                   << (upper ? ", upper" : ", lower") << ": " << agreement;
