@@ -1,0 +1,186 @@
+// The document's selection, its hand-over to the spectral module, and the onset picker.
+#include "main/seismogram/document/SelectionTransfer.h"
+#include "main/seismogram/document/SignalFile.h"
+#include "main/seismogram/document/PathParts.h"
+
+#include "main/core/globals/GeneralData.h"
+#include "main/core/messages/Reporter.h"
+#include "main/core/platform/Numbers.h"
+
+#include <cmath>
+
+namespace Tavo {
+
+namespace {
+
+SelectionReceiver& Receiver() {
+    static SelectionReceiver receiver;
+    return receiver;
+}
+
+std::int32_t& SelectionCounter() {
+    static std::int32_t counter = 1;
+    return counter;
+}
+
+std::string TwoDigits(std::int64_t AValue) {
+    const std::string digits = IntToStr(AValue);
+    return digits.size() < 2 ? "0" + digits : digits;
+}
+
+
+} // namespace
+
+SelectionReceiver SetSelectionReceiver(SelectionReceiver AReceiver) {
+    SelectionReceiver previous = std::move(Receiver());
+    Receiver() = std::move(AReceiver);
+    return previous;
+}
+
+std::int32_t NextSelectionSerial() { return SelectionCounter(); }
+
+bool SignalFile::SetSelection(double AStart, double AEnd, const MarkerDescription* AStartMarker,
+                              const MarkerDescription* AEndMarker) {
+    if (!std::isfinite(AStart) || !std::isfinite(AEnd)) return false;
+    if (AStart > AEnd) std::swap(AStart, AEnd);
+    const long long n = GetBufferLength();
+    if (n == 0) return false;
+    const double rate = GetSamplingRate(FCurrentChannel);
+    long long i0 = SampleIndexOf(AStart, rate);
+    long long i1 = SampleIndexOf(AEnd, rate);
+    if (i1 < 0 || i0 >= n) return false;
+    if (i0 < 0) {
+        i0 = 0;
+        AStart = 0;
+    }
+    if (i1 >= n) {
+        i1 = n - 1;
+        if (rate > 0) AEnd = (n - 1) / rate;
+    }
+    const unsigned length = static_cast<unsigned>(i1 - i0 + 1);
+    FSelectionStart = AStart;
+    FSelectionEnd = AEnd;
+    FSelectionLength = length;
+    FSelectionStartIndex = static_cast<int>(i0);
+    FSelectionEndIndex = static_cast<int>(i1);
+    FSelectionTrace.assign(FTrace.begin() + i0, FTrace.begin() + i1 + 1);
+    FSelectionIntegratedTrace.assign(FIntegratedTrace.begin() + i0, FIntegratedTrace.begin() + i1 + 1);
+    FSelectionTimeAxis.assign(FTimeAxis.begin() + i0, FTimeAxis.begin() + i1 + 1);
+    if (AStartMarker && AEndMarker) {
+        FSelectionStartMarker = *AStartMarker;
+        FSelectionEndMarker = *AEndMarker;
+    } else {
+        FSelectionStartMarker = MarkerDescription();
+        FSelectionEndMarker = MarkerDescription();
+        FSelectionStartMarker.Name = "sel_start";
+        FSelectionEndMarker.Name = "sel_end";
+    }
+    if (GlobalGeneralData.FeatureSpectralAnalysis) SendSelection();
+    return true;
+}
+
+void SignalFile::SendSelection() {
+    if (!GlobalGeneralData.FeatureSpectralAnalysis) return;
+    if (!HasSelection() || GetSelectionLength() <= 32) {
+        CurrentReporter().Warning("Selection must be longer then 32 samples.");
+        return;
+    }
+    SelectedWindow window;
+    const std::int32_t ident = static_cast<std::int32_t>(FCurrentChannel + 1);
+    window.FileName = FileNameOf(GetFileName());
+    window.Channel = ident;
+    window.Length = GetSelectionLength();
+    const double rate = GetSamplingRate(FCurrentChannel);
+    window.SampleRate = static_cast<std::int32_t>(rate);
+    double distance = 0;
+    if (!FNetwork.GetDistance(ident, ReadFloat("Info", "X", 0), ReadFloat("Info", "Y", 0), ReadFloat("Info", "Z", 0),
+                              distance, false))
+        distance = 0;
+    window.Distance = distance;
+    window.StartMarker = FSelectionStartMarker;
+    window.StartTime = FSelectionStart;
+    window.EndMarker = FSelectionEndMarker;
+    window.EndTime = FSelectionEnd;
+    window.Serial = SelectionCounter()++;
+    window.Name = "Selection" + TwoDigits(ident) + ":" + TwoDigits(SelectionCounter());
+    window.SerialText = IntToStr(window.Serial);
+    window.TimeAxis = FSelectionTimeAxis;
+    window.RawVelocity = FSelectionTrace;
+    if (Receiver()) Receiver()(std::move(window));
+}
+
+bool SignalFile::WriteBackSelection(int AFlags) {
+    if (FSelectionLength == 0) return false;
+    const struct {
+        int Flag;
+        const std::vector<double>* Copy;
+        std::vector<double>* Target;
+    } pairs[] = {{tkSelectionTimeAxis, &FSelectionTimeAxis, &FTimeAxis},
+                 {tkSelectionProcessed, &FSelectionTrace, &FTrace},
+                 {tkSelectionIntegrated, &FSelectionIntegratedTrace, &FIntegratedTrace}};
+    for (const auto& pair : pairs) {
+        if (!(AFlags & pair.Flag)) continue;
+        // Within the selection, the copy and the working trace (another channel may be loaded now).
+        for (std::size_t k = 0; k < pair.Copy->size(); ++k) {
+            const std::size_t position = static_cast<std::size_t>(FSelectionStartIndex) + k;
+            if (position > static_cast<std::size_t>(FSelectionEndIndex) || position >= pair.Target->size()) break;
+            (*pair.Target)[position] = (*pair.Copy)[k];
+        }
+    }
+    return true;
+}
+
+void SignalFile::ClearSelection() {
+    FSelectionTrace.clear();
+    FSelectionIntegratedTrace.clear();
+    FSelectionTimeAxis.clear();
+    FSelectionStart = FSelectionEnd = 0;
+    FSelectionLength = 0;
+    FSelectionStartIndex = FSelectionEndIndex = 0;
+    FSelectionStartMarker = MarkerDescription();
+    FSelectionEndMarker = MarkerDescription();
+}
+
+bool SignalFile::HasSelection() const {
+    return !FSelectionTrace.empty() && !FSelectionIntegratedTrace.empty() && !FSelectionTimeAxis.empty();
+}
+
+unsigned SignalFile::GetSelectionLength() const {
+    if (FSelectionTrace.size() != FSelectionIntegratedTrace.size() || FSelectionTrace.size() != FSelectionTimeAxis.size())
+        return 0;
+    return FSelectionLength;
+}
+
+double SignalFile::Variance(const double* AValues, unsigned ACount) {
+    if (ACount == 0) return 0;
+    double sum = 0;
+    for (unsigned i = 0; i <= ACount; ++i) sum += AValues[i];
+    const double mean = sum / (ACount + 1.0);
+    double squares = 0;
+    for (unsigned i = 0; i <= ACount; ++i) squares += (AValues[i] - mean) * (AValues[i] - mean);
+    return squares / ACount;
+}
+
+double SignalFile::LogVariance(const double* AValues, unsigned AFirst, unsigned ALast) {
+    const double s = Variance(AValues + AFirst, ALast - AFirst);
+    return s != 0 ? std::log10(s) : 0.0;
+}
+
+int SignalFile::AICPick(const double* AValues, unsigned ACount, double* AWork) {
+    const unsigned n = ACount;
+    if (n < 4) return -1;
+    for (unsigned i = 1; i + 3 <= n; ++i)
+        AWork[i] = (i + 1.0) * LogVariance(AValues, 0, i) + (n - i - 1.0) * LogVariance(AValues, i + 1, n - 1);
+    AWork[0] = AWork[1];
+    AWork[n - 2] = AWork[n - 1] = AWork[n - 3];
+    double smallest = 1e300;
+    int pick = 0;
+    for (unsigned i = 0; i < n; ++i)
+        if (AWork[i] < smallest) {
+            smallest = AWork[i];
+            pick = static_cast<int>(i);
+        }
+    return pick;
+}
+
+} // namespace Tavo

@@ -1,0 +1,115 @@
+#include "main/seismogram/document/tests/DocumentTesting.h"
+
+#include "main/core/globals/GeneralData.h"
+#include "main/core/preferences/Preferences.h"
+#include "plugins/readers/common/ReaderModule.h"
+
+#include <algorithm>
+
+namespace Tavo::DocumentTesting {
+
+TestSignal::TestSignal(const std::string& AFileName, const std::vector<ChannelSpec>& AChannels, bool AStationInfo)
+    : signalprocessing(AFileName, nullptr) {
+    ChannelCount = static_cast<std::uint32_t>(AChannels.size());
+    MinChannel = 0;
+    MaxChannel = ChannelCount ? ChannelCount - 1 : 0;
+    StationInfoExists = AStationInfo;
+    RecounterExists = true;
+    FileType = "TEST";
+    std::size_t longest = 1;
+    for (const ChannelSpec& channel : AChannels) longest = std::max(longest, channel.Samples.size());
+    Table.Create(NewSampleFileName(), static_cast<int>(std::max<std::size_t>(AChannels.size(), 1)),
+                 static_cast<int>(longest), 0.0);
+    for (std::size_t c = 0; c < AChannels.size(); ++c) {
+        const ChannelSpec& spec = AChannels[c];
+        StationInfo[c].Name = spec.Name;
+        StationInfo[c].Component = spec.Component;
+        StationInfo[c].X = spec.X;
+        StationInfo[c].Y = spec.Y;
+        StationInfo[c].Z = spec.Z;
+        StationInfo[c].Active = spec.Active;
+        StationInfo[c].Markers = spec.Markers;
+        StationInfo[c].ChannelLength = static_cast<std::uint32_t>(spec.Samples.size());
+        StationInfo[c].SamplingRate = spec.Rate;
+        ChannelExists[c] = spec.Exists;
+        Recounters.push_back(spec.Recounter);
+        if (!spec.Samples.empty())
+            Table.WriteSegment(static_cast<int>(c), 0, static_cast<int>(spec.Samples.size()), spec.Samples.data());
+        if (!spec.Integrated.empty()) {
+            HasIntegratedTraces = true;
+            IntegratedTraces[c].reset(new double[spec.Integrated.size()]);
+            std::copy(spec.Integrated.begin(), spec.Integrated.end(), IntegratedTraces[c].get());
+        }
+    }
+    Year = 2021;
+    Month = 5;
+    Day = 17;
+    Hour = 13;
+    Minute = 45;
+    Second = 12;
+    Millisecond = 250;
+    Date = 44333;
+    Time = 0.5731;
+    DateTime = Date + Time;
+}
+
+double TestSignal::GetRecounter(unsigned AChannel) {
+    CheckRecounterChannel(AChannel, "TestSignal");
+    return Recounters.at(AChannel);
+}
+
+bool TestSignal::SetVoltageRange(double AVolts) {
+    VoltageRange = AVolts;
+    return true;
+}
+
+MarkerDescription PickDefinition(const std::string& AName, std::uint8_t AType, const std::string& ARelated,
+                                 std::int32_t AId) {
+    MarkerDescription d;
+    d.Name = AName;
+    d.MarkerType = AType;
+    d.RelatedName = ARelated;
+    d.ID = AId;
+    d.Active = true;
+    d.WaveType = wtPrimary;
+    d.Default = true;
+    d.SMTInversion = AType == mtBlockBegin;
+    return d;
+}
+
+ScratchMarkers::ScratchMarkers() {
+    FStore = std::make_unique<SettingsStore>(FDir.File("markers.ini"));
+    FMarkers = std::make_unique<MarkerBaseClass>(*FStore);
+    MarkerDescription p = PickDefinition("Po", mtBlockBegin, "Pe", 11);
+    p.Shortcut = 'P';
+    FMarkers->Add(p);
+    FMarkers->Add(PickDefinition("Pe", mtBlockEnd, "Po", 12));
+    MarkerDescription s = PickDefinition("Sb", mtBlockBegin, "Se", 21);
+    s.WaveType = wtSecondary;
+    s.SMTInversion = false;
+    FMarkers->Add(s);
+    MarkerDescription e = PickDefinition("Se", mtBlockEnd, "Sb", 22);
+    e.WaveType = wtSecondary;
+    FMarkers->Add(e);
+}
+
+void DocumentTest::TearDown() {
+    DefaultPreferences().Reset();
+    GlobalGeneralData.FeatureTomography = false;
+    GlobalGeneralData.FeatureSpectralAnalysis = false;
+}
+
+std::unique_ptr<SignalFile> DocumentTest::MakeDocument(const std::vector<ChannelSpec>& AChannels,
+                                                       const std::string& AQciText, bool AStationInfo,
+                                                       const std::string& AName) {
+    auto definition = std::make_unique<IniFile>();
+    definition->SetText(AQciText);
+    definition->SetFileName(DefinitionPath(AName));
+    definition->SetEncoding(IniEncoding::Windows1250);
+    return std::make_unique<SignalFile>(AdoptSignal(new TestSignal(WaveformPath(AName), AChannels, AStationInfo)),
+                                        std::move(definition), &Markers.Get());
+}
+
+std::vector<double> Constant(std::size_t ACount, double AValue) { return std::vector<double>(ACount, AValue); }
+
+} // namespace Tavo::DocumentTesting
