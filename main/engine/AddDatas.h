@@ -2,6 +2,7 @@
 // Radiation parameters of one inversion input: per line the ray's direction cosines at the source,
 // the line's signed amplitude and its station name. Entries are numbered from 1 (slot 0 unused).
 #include "main/core/xml/XMLExporter.h"
+#include "main/engine/InputLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ class IniFile;
 
 class AddDatas {
 public:
-    static constexpr int Slots = 192;
+    static constexpr int Slots = MaxInputLines + 1;
 
     AddDatas();
     AddDatas(const AddDatas& ASource) { Assign(ASource); }

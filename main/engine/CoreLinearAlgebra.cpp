@@ -79,6 +79,49 @@ void BackSubstituteLU(const CoreMatrix lu, const std::int32_t index[10], const C
     for (int i = 1; i <= n; ++i) x[i][column] = v[i];
 }
 
+void SymmetricEigenvalues(const CoreMatrix a, double e[10], int n) {
+    CoreMatrix w;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) w[i][j] = a[i][j];
+    for (int sweep = 0; sweep < 100; ++sweep) {
+        double off = 0, diag = 0;
+        for (int i = 1; i <= n; ++i) {
+            diag += w[i][i] * w[i][i];
+            for (int j = i + 1; j <= n; ++j) off += w[i][j] * w[i][j];
+        }
+        if (!(off > 1e-32 * diag)) break;
+        for (int p = 1; p < n; ++p)
+            for (int q = p + 1; q <= n; ++q) {
+                if (w[p][q] == 0) continue;
+                const double theta = (w[q][q] - w[p][p]) / (2 * w[p][q]);
+                const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int k = 1; k <= n; ++k) {
+                    const double wp = w[k][p], wq = w[k][q];
+                    w[k][p] = c * wp - s * wq;
+                    w[k][q] = s * wp + c * wq;
+                }
+                for (int k = 1; k <= n; ++k) {
+                    const double wp = w[p][k], wq = w[q][k];
+                    w[p][k] = c * wp - s * wq;
+                    w[q][k] = s * wp + c * wq;
+                }
+            }
+    }
+    for (int i = 1; i <= n; ++i) e[i] = w[i][i];
+}
+
+double ConditionRatio(const CoreMatrix a, int n) {
+    double e[10];
+    SymmetricEigenvalues(a, e, n);
+    double lo = std::fabs(e[1]), hi = std::fabs(e[1]);
+    for (int i = 2; i <= n; ++i) {
+        lo = std::fmin(lo, std::fabs(e[i]));
+        hi = std::fmax(hi, std::fabs(e[i]));
+    }
+    return hi > 0 ? lo / hi : 0.0;
+}
+
 void InvertMatrix(const CoreMatrix a, CoreMatrix ainv, int n) {
     CoreMatrix identity = {}, lu = {};
     std::int32_t index[10] = {};

@@ -9,6 +9,11 @@ using CoreMatrix = double[10][10];
 
 // ainv := inverse of a; a is not changed. A singular matrix gives large finite values.
 void InvertMatrix(const CoreMatrix a, CoreMatrix ainv, int n);
+// Eigenvalues [1..n] of the symmetric matrix a (cyclic Jacobi rotations), unsorted.
+void SymmetricEigenvalues(const CoreMatrix a, double e[10], int n);
+// Smallest over largest eigenvalue magnitude of the symmetric matrix a: 1 for a multiple of the
+// identity, 0 (up to rounding) for a singular one. 0 for the zero matrix.
+double ConditionRatio(const CoreMatrix a, int n);
 void DecomposeLU(const CoreMatrix a, CoreMatrix lu, std::int32_t index[10], double& sign, int n);
 // Solves lu x = b for column `column` of b, written to the same column of x.
 void BackSubstituteLU(const CoreMatrix lu, const std::int32_t index[10], const CoreMatrix b, CoreMatrix x, int n,

@@ -124,6 +124,24 @@ void CalcMoments(const double e[4], double& total, double& seismic) {
     seismic = MinOf(dmax, r) * 1e12;
 }
 
+bool DeviatoricVanishes(const double m[7]) {
+    const double t = (m[1] + m[4] + m[6]) / 3;
+    const double d1 = m[1] - t, d4 = m[4] - t, d6 = m[6] - t;
+    const double deviatoric = d1 * d1 + d4 * d4 + d6 * d6 + 2 * (m[2] * m[2] + m[3] * m[3] + m[5] * m[5]);
+    const double whole = m[1] * m[1] + m[4] * m[4] + m[6] * m[6] + 2 * (m[2] * m[2] + m[3] * m[3] + m[5] * m[5]);
+    // Relative size 1e-9: far below any source, far above the rounding of a determined inversion.
+    return !(deviatoric > 1e-18 * whole);
+}
+
+void KeepPureIsotropic(const double m[7], double& seismic, double& expl, double& clvd, double& dbcp) {
+    if (!DeviatoricVanishes(m)) return;
+    const double trace = m[1] + m[4] + m[6];
+    seismic = 0;
+    expl = trace > 0 ? 100 : trace < 0 ? -100 : 0;
+    clvd = 0;
+    dbcp = 0;
+}
+
 double CalcMomentMagnitude(double seismic) {
     double mw = 0.6667 * Orvanda::Log10(seismic) - 6.0;
     if (mw >= 100) mw = 99.9;

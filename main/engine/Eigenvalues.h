@@ -16,6 +16,12 @@ void CalcDecomposition(const double* e1, const double* e2, const double* e3, dou
 void CalcMoments(const double e[4], double& total, double& seismic);
 // Largest difference of the absolute eigenvalues (the moment of a double couple).
 double LargestEigenvalueDifference(const double e[4]);
+// True when the deviatoric part of m[1..6] vanishes within rounding (a purely isotropic tensor,
+// the zero tensor included): its eigenvalues then carry only rounding noise in their differences.
+bool DeviatoricVanishes(const double m[7]);
+// For such a tensor: seismic moment 0 and the decomposition all isotropic (EXPL +-100, or 0 for
+// the zero tensor); nothing changes for any other tensor.
+void KeepPureIsotropic(const double m[7], double& seismic, double& expl, double& clvd, double& dbcp);
 // 0.6667 log10(moment) - 6, kept within -9.9 .. 99.9.
 double CalcMomentMagnitude(double seismic);
 

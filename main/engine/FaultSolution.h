@@ -2,6 +2,8 @@
 // One moment tensor solution with everything derived from it: tensor, moments, decomposition,
 // nodal planes, P/T/B axes, quality, magnitude, classification and covariance. A plain value:
 // the numerical core keeps three of them and job records hold copies.
+#include "main/engine/InputLimits.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace Tavo {
 class IniFile;
 class XMLExporter;
 
-constexpr int MaxAmplitudes = 192;
+constexpr int MaxAmplitudes = MaxInputLines;
 
 class FaultSolution {
 public:

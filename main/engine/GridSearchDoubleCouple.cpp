@@ -141,7 +141,7 @@ int ChooseDoubleCoupleStage(const double AStageMisfit[6]) {
 }
 
 void GridSearchDoubleCouple(double x[6], std::int32_t& AOrder) {
-    if (AOrder < 10 || AOrder > 30) AOrder = 20;
+    GuardMomentOrder(AOrder);
     const double range = std::pow(10.0, double(AOrder));
     double stageSolution[6][6] = {};
     double stageMisfit[6];

@@ -47,7 +47,7 @@ public:
     ShrinkingGrid(const LineColumns& ACols) : FCols(ACols) {}
 
     void Run(double m[], std::int32_t& AOrder, int AProgressOffset) {
-        if (AOrder < 10 || AOrder > 30) AOrder = 20;
+        GuardMomentOrder(AOrder);
         const double range = std::pow(10.0, double(AOrder));
         double lo[K + 1], hi[K + 1], step[K + 1];
         int idx[K + 1] = {};
@@ -160,6 +160,10 @@ void ShrinkingGrid<5>::Innermost(const double* p, const double t[], const double
 }
 
 } // namespace
+
+void GuardMomentOrder(std::int32_t& AOrder) {
+    if (AOrder < -280 || AOrder > 280) AOrder = DefaultMomentOrder;
+}
 
 void MisfitL1Full(const double m[7], double& f) {
     const auto& c = CoreState;

@@ -11,7 +11,14 @@ void MisfitL1Full(const double m[7], double& f);
 // The same for the trace-null tensor m[1..5] with M33 = -(m1 + m4).
 void MisfitL1TraceNull(const double m[6], double& f);
 
-// Six free components; progress 1..50. AOrder outside 10..30 is replaced by 20.
+// Order of magnitude at which the searches start when the size of the tensor is not known.
+constexpr std::int32_t DefaultMomentOrder = 20;
+// Keeps every order whose search range 10^p and its finest grid step are ordinary numbers, so that
+// small and large events keep the size their trace-null solution gave; any other order becomes
+// DefaultMomentOrder, written back.
+void GuardMomentOrder(std::int32_t& AOrder);
+
+// Six free components; progress 1..50. AOrder is guarded by GuardMomentOrder.
 void GridSearchFull(double m[7], std::int32_t& AOrder);
 // Five free components; progress 51..100.
 void GridSearchTraceNull(double m[6], std::int32_t& AOrder);

@@ -61,6 +61,7 @@ void InvertL1Norm(std::int32_t& AOrder, std::int32_t /*AQualityType*/) {
     CalcMoments(e, total[1], seismic[1]);
     error[1] = ScatterError(KindFull);
     CalcDecomposition(&e[1], &e[2], &e[3], expl[1], clvd[1], dbcp[1]);
+    KeepPureIsotropic(full, seismic[1], expl[1], clvd[1], dbcp[1]);
     mw[1] = CalcMomentMagnitude(seismic[1]);
 
     double tn[6] = {};

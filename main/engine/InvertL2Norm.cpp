@@ -114,6 +114,7 @@ void InvertL2Norm(std::uint8_t AFull, std::int32_t AQualityType) {
         for (int i = 1; i <= n; ++i) c.PredictedAmplitude[i] = PredictedAmplitude(i, KindFull);
         error[1] = CovarianceError(KindFull);
         CalcDecomposition(&e[1], &e[2], &e[3], expl[1], clvd[1], dbcp[1]);
+        KeepPureIsotropic(m, seismic[1], expl[1], clvd[1], dbcp[1]);
         mw[1] = CalcMomentMagnitude(seismic[1]);
     }
 

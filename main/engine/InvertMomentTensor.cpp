@@ -1,6 +1,7 @@
 #include "main/engine/InvertMomentTensor.h"
 
 #include "main/core/OrvException.h"
+#include "main/engine/CoreLinearAlgebra.h"
 #include "main/engine/InvertL1Norm.h"
 #include "main/engine/InvertL2Norm.h"
 #include "main/engine/MomentTensorCore.h"
@@ -17,8 +18,8 @@ void CheckInput(const SMTInputData& AInput) {
     const int n = AInput.GetCount();
     if (n < 6)
         throw Orvanda::OrvEOutOfRange("Insufficient number of input lines for the inversion: at least 6 are needed.");
-    if (n > MaxCoreLines)
-        throw Orvanda::OrvEOutOfRange("Too many input lines for the inversion: at most 192 lines can be inverted.");
+    if (n > MaxInputLines) throw Orvanda::OrvEOutOfRange(TooManyLinesText().c_str());
+    bool anyAmplitude = false;
     for (int i = 0; i < n; ++i) {
         const SMTInputLine& l = AInput.InputData[i];
         const std::string where = " (input line " + std::to_string(i + 1) + ", " + l.name + ")";
@@ -30,7 +31,43 @@ void CheckInput(const SMTInputData& AInput) {
             if (!(v >= 1.0 && v < 2147483648.0))
                 throw Orvanda::OrvEOutOfRange(
                     ("Density, velocity and distance of an inversion input line must be at least 1" + where).c_str());
+        if (!(l.takeoff >= 0.0 && l.takeoff <= 180.0))
+            throw Orvanda::OrvEOutOfRange(
+                ("The take-off angle of an inversion input line must lie between 0 and 180 degrees" + where).c_str());
+        anyAmplitude = anyAmplitude || l.displacement != 0.0;
     }
+    if (!anyAmplitude)
+        throw Orvanda::OrvEOutOfRange("All amplitudes of the inversion input are zero: there is nothing to invert.");
+}
+
+// Smallest ratio of the eigenvalues of the normal matrix of the unit-weight Green rows (each line's
+// row scaled to length 1, so that only the directions count) below which the tensor is not
+// determined by the stations: beyond that the data's own rounding and noise are magnified more
+// than ten thousand times in the components.
+constexpr double GeometryConditionLimit = 1e-8;
+
+// Refuses station geometries that cannot resolve the full or the trace-null tensor (all stations
+// in one vertical plane, all rays horizontal, all on one take-off cone, ...).
+void CheckGeometry() {
+    const auto& c = CoreState;
+    CoreMatrix full = {}, traceNull = {};
+    for (int i = 1; i <= c.LineCount; ++i) {
+        const double x = c.RayVector[i][1], y = c.RayVector[i][2], z = c.RayVector[i][3];
+        double g[7] = {0, x * x, 2 * x * y, 2 * x * z, y * y, 2 * y * z, z * z};
+        double length = 0;
+        for (int k = 1; k <= 6; ++k) length += g[k] * g[k];
+        length = std::sqrt(length);
+        for (int k = 1; k <= 6; ++k) g[k] /= length;
+        const double t[6] = {0, g[1] - g[6], g[2], g[3], g[4] - g[6], g[5]};
+        for (int a = 1; a <= 6; ++a)
+            for (int b = 1; b <= 6; ++b) full[a][b] += g[a] * g[b];
+        for (int a = 1; a <= 5; ++a)
+            for (int b = 1; b <= 5; ++b) traceNull[a][b] += t[a] * t[b];
+    }
+    if (!(ConditionRatio(full, 6) >= GeometryConditionLimit) || !(ConditionRatio(traceNull, 5) >= GeometryConditionLimit))
+        throw Orvanda::OrvEWrongOperation(
+            "The station geometry cannot resolve the moment tensor: the stations' rays do not cover enough "
+            "directions (for example all in one vertical plane, all horizontal or all at one take-off angle).");
 }
 
 void Check(double AValue) {
@@ -64,6 +101,7 @@ void InvertMomentTensor(std::uint8_t ANorm, std::int32_t AQualityType, const SMT
     LoadCoreInput(AInput);
     if (!CalcRayVectors())
         throw Orvanda::OrvEOutOfRange("Insufficient number of input lines for the inversion: at least 6 are needed.");
+    if (ANorm == NormL1 || ANorm == NormL2) CheckGeometry();
     if (ANorm == NormL1) {
         InvertL2Norm(0, AQualityType);
         std::int32_t order = 0;

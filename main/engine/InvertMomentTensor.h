@@ -14,9 +14,11 @@ constexpr std::uint8_t NormL1 = 0;
 constexpr std::uint8_t NormL2 = 1;
 
 // ANorm 0 L1, 1 L2 (other codes compute nothing); AQualityType 1..3; AProgress (may be null) runs
-// from 0 to 360. Throws an exception of the Orvanda family when the run cannot be done: fewer than
-// 6 or more than 192 lines, a value that is not a finite number, density, velocity or distance
-// below 1, or a solution that comes out not finite.
+// from 0 to 360. Throws an exception of the Orvanda family, whose message names the cause, when the
+// run cannot be done: fewer than 6 or more than MaxInputLines lines, a value that is not a finite
+// number, density, velocity or distance below 1, a take-off angle outside 0..180 degrees, all
+// amplitudes zero, a station geometry that cannot resolve the tensor, or a solution that comes out
+// not finite.
 void InvertMomentTensor(std::uint8_t ANorm, std::int32_t AQualityType, const SMTInputData& AInput,
                         std::atomic<std::int32_t>* AProgress);
 

@@ -1,9 +1,11 @@
 #include "main/engine/MomentTensorCore.h"
 
 #include "main/core/OrvException.h"
+#include "main/engine/GridSearchL1.h"
 #include "main/engine/SMTInputData.h"
 
 #include <cmath>
+#include <string>
 
 namespace Tavo {
 
@@ -11,10 +13,14 @@ MomentTensorCoreState CoreState;
 
 const std::int32_t TensorIndex[4][4] = {{0, 0, 0, 0}, {0, 1, 2, 3}, {0, 2, 4, 5}, {0, 3, 5, 6}};
 
+std::string TooManyLinesText() {
+    return "Too many input lines for the inversion: at most " + std::to_string(MaxInputLines) +
+           " lines can be inverted.";
+}
+
 void LoadCoreInput(const SMTInputData& AInput) {
     const int n = AInput.GetCount();
-    if (n > MaxCoreLines)
-        throw Orvanda::OrvEOutOfRange("Too many input lines for the inversion: at most 192 lines can be inverted.");
+    if (n > MaxInputLines) throw Orvanda::OrvEOutOfRange(TooManyLinesText().c_str());
     auto& c = CoreState;
     c.LineCount = n;
     c.CoreRuptureTime = AInput.GetRuptureTime();
@@ -48,9 +54,10 @@ void CalcMomentOrder(std::int32_t& AOrder) {
     double m = 0;
     for (int k = 1; k <= 6; ++k) m = std::fmax(m, std::fabs(CoreState.SolutionTable[k][KindTraceNull]));
     const double l = std::log10(10.0 * m);
-    // A zero (or unusable) size gives an order outside the search's range, which then uses its default.
+    // A zero (or unusable) size leaves the search its default order; any other size is kept, so
+    // that small events are searched at their own scale.
     if (!std::isfinite(l) || std::fabs(l) > 1e6) {
-        AOrder = 0;
+        AOrder = DefaultMomentOrder;
         return;
     }
     AOrder = std::int32_t(std::trunc(l)) + 1;

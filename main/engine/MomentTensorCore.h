@@ -1,20 +1,22 @@
 #pragma once
 // State of the numerical core of the moment tensor inversion: one process-wide set of fixed
-// arrays indexed from 1 (index 0 holds nothing) for at most 192 input lines, the three solution
+// arrays indexed from 1 (index 0 holds nothing) for at most MaxInputLines lines, the three solution
 // tables and the three result records. Tensor components are in the order M11, M12, M13, M22,
 // M23, M33; solution kinds are 1 full, 2 trace-null, 3 double-couple.
 // The core is not re-entrant: one inversion at a time, results copied out before the next run.
 #include "main/engine/FaultSolution.h"
+#include "main/engine/InputLimits.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Tavo {
 
 class SMTInputData;
 
-constexpr int MaxCoreLines = 192;
+constexpr int MaxCoreLines = MaxInputLines;
 constexpr int KindFull = 1;
 constexpr int KindTraceNull = 2;
 constexpr int KindDoubleCouple = 3;
@@ -46,8 +48,10 @@ extern MomentTensorCoreState CoreState;
 extern const std::int32_t TensorIndex[4][4];
 
 // Loads the lines of the input into the per-line arrays (density, velocity and distance
-// truncated toward zero). Throws OrvEOutOfRange for more than 192 lines, touching nothing.
+// truncated toward zero). Throws OrvEOutOfRange for more than MaxInputLines lines, touching nothing.
 void LoadCoreInput(const SMTInputData& AInput);
+// The message of an input with more than MaxInputLines lines.
+std::string TooManyLinesText();
 // Unit ray vectors from azimuth and take-off; false (and nothing changed) with fewer than 6 lines.
 bool CalcRayVectors();
 // Order of magnitude of the trace-null solution for the L1 search.

@@ -1,5 +1,6 @@
 #include "main/engine/QualityFactor.h"
 
+#include "main/engine/Eigenvalues.h"
 #include "main/engine/FaultGeometry.h"
 #include "main/engine/MomentTensorCore.h"
 
@@ -33,7 +34,8 @@ void CalcQualityFactor(std::int32_t& AType, std::int32_t AMode, const double AMo
     if (AType < 1 || AType > 3) AType = 1;
     const double weight = AType == 1 ? 1.0 : (AType == 2 ? 0.707 : 0.5);
     const double n = c.LineCount;
-    const double factor[4] = {0, (n - 7) / n, (n - 6) / n, (n - 5) / n};
+    // Degrees of freedom left per line; none (not a negative number) when the lines are too few.
+    const double factor[4] = {0, std::fmax(0.0, (n - 7) / n), std::fmax(0.0, (n - 6) / n), std::fmax(0.0, (n - 5) / n)};
     for (int k = 1; k <= 3; ++k) {
         if (!(q[k] >= 0)) q[k] = 0.01;
         FaultSolution& s = c.CoreSolution[k];
@@ -42,6 +44,11 @@ void CalcQualityFactor(std::int32_t& AType, std::int32_t AMode, const double AMo
         for (int j = 1; j <= 6; ++j) m[j] = c.SolutionTable[j][k];
         CalcAxesAndPlanes(m, s);
         s.Classification = ClassifyMechanism(s.PAxisPlunge, s.BAxisPlunge, s.TAxisPlunge);
+        // A purely isotropic tensor radiates alike in every direction: no nodal planes, no class.
+        if (DeviatoricVanishes(m)) {
+            s.StrikeA = s.DipA = s.RakeA = s.StrikeB = s.DipB = s.RakeB = 0;
+            s.Classification = NoMechanism;
+        }
     }
 }
 

@@ -9,6 +9,9 @@ namespace Tavo {
 // covariance; any other value: L1 measure from the errors. AMoment and AError indexed 1..3 by kind.
 void CalcQualityFactor(std::int32_t& AType, std::int32_t AMode, const double AMoment[4], const double AError[4]);
 
+// Classification (and nodal-plane text) of a tensor without a mechanism: a purely isotropic one.
+inline constexpr const char* NoMechanism = "-";
+
 // "Normal", "Strike-slip" or "Thrust" from the plunges of the P, B and T axes.
 const char* ClassifyMechanism(double APPlunge, double ABPlunge, double ATPlunge);
 

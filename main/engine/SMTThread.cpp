@@ -1,5 +1,6 @@
 #include "main/engine/SMTThread.h"
 
+#include "main/core/OrvException.h"
 #include "main/engine/InvertMomentTensor.h"
 
 #include <pthread.h>
@@ -10,6 +11,22 @@
 
 namespace Tavo {
 namespace {
+
+// The reason a run failed, for the job's status: the exception's own message where it has one.
+std::string FailureReason()
+{
+    try {
+        throw;
+    } catch (const Orvanda::OrvException& e) {
+        if (e.Message() && *e.Message())
+            return e.Message();
+    } catch (const std::exception& e) {
+        if (*e.what())
+            return e.what();
+    } catch (...) {
+    }
+    return SMTThread::FailureText;
+}
 
 std::mutex& CoreLock()
 {
@@ -25,6 +42,9 @@ public:
     // Runs the whole job; returns the final state code.
     std::int8_t Run()
     {
+        // The jackknife is an L2 test: an L1 job's record must not claim that it ran.
+        if (FJob.NormType != 1)
+            FJob.JacknifeTest = false;
         const bool l2Jackknife = FJob.NormType == 1 && FJob.JacknifeTest;
         // Any other norm code would leave the core's records of an earlier job in place.
         if (FJob.NormType != 0 && FJob.NormType != 1)
@@ -35,7 +55,7 @@ public:
             FJob.MakeSolutionReport();
             FJob.MakeCovarianceReport();
         } catch (...) {
-            return Failed();
+            return Failed(FailureReason());
         }
         if (l2Jackknife)
             Jackknife(FJob.NominalInput, "J", 0);
@@ -50,7 +70,7 @@ public:
                     FJob.ErrorFlag = false;
                     Invert(input, "N" + number, "--------", offset);
                 } catch (...) {
-                    return Failed();
+                    return Failed(FailureReason());
                 }
                 if (l2Jackknife)
                     Jackknife(input, "J" + number, offset);
@@ -98,10 +118,10 @@ private:
         }
     }
 
-    std::int8_t Failed()
+    std::int8_t Failed(const std::string& AReason = SMTThread::FailureText)
     {
         FJob.ErrorFlag = true;
-        FJob.StatusText = SMTThread::FailureText;
+        FJob.StatusText = AReason;
         return JobFailed;
     }
 
@@ -128,7 +148,7 @@ void SMTThread::Execute(ThreadItem* AItem, const Inversion& AInversion)
             state = JobRunner(*AItem, inversion).Run();
         } catch (...) {
             AItem->Job->ErrorFlag = true;
-            AItem->Job->StatusText = FailureText;
+            AItem->Job->StatusText = FailureReason();
             state = JobFailed;
         }
     }

@@ -3,7 +3,8 @@
 // then, for the L2 norm and when asked, the jackknife test (one run per input line left out), then,
 // when asked, the depth test (one run per depth variant, each with its own jackknife for L2) — and
 // reports the outcome through the job's state code: JobCompleted, or JobFailed with the record's
-// ErrorFlag and StatusText set.
+// ErrorFlag set and StatusText holding why (the failing run's own message, FailureText when it had
+// none). An L1 job never runs the jackknife, and its record's JacknifeTest is cleared.
 //
 // The numerical core is not re-entrant: the bodies of all workers of the process take one lock
 // around their whole run, so two jobs never run the core at the same time, however they are

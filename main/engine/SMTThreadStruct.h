@@ -23,8 +23,8 @@ public:
     // Depth slots of the depth test; a job never holds more depth offsets than this.
     static constexpr int MaxDepthVariants = 12;
     // Most solution entries a solution file may declare: the nominal run and one jackknife run per
-    // line (at most 192), for the nominal input and each depth variant.
-    static constexpr int MaxSolutionEntries = (1 + 192) * (1 + MaxDepthVariants);
+    // line, for the nominal input and each depth variant.
+    static constexpr int MaxSolutionEntries = (1 + MaxInputLines) * (1 + MaxDepthVariants);
 
     SMTThreadStruct() = default;
     SMTThreadStruct(const SMTThreadStruct&) = delete;

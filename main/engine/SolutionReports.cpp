@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/platform/Numbers.h"
+#include "main/engine/QualityFactor.h"
 #include "main/engine/SMTThreadStruct.h"
 
 #include <cmath>
@@ -69,8 +70,11 @@ void SolutionReport(const FaultSolution& S, std::vector<std::string>& ALines)
     ALines.push_back(Share(" EXPL: ", S.EXPL) + Share("  CLVD: ", S.CLVD) + Share("  DBCP: ", S.DBCP));
     ALines.emplace_back();
     ALines.push_back("Nodal planes:  ");
-    ALines.push_back(" 1: " + Fixed1(S.StrikeA) + "/" + Fixed1(S.DipA) + "  2: " + Fixed1(S.StrikeB) + "/" +
-                     Fixed1(S.DipB));
+    if (S.Classification == NoMechanism)
+        ALines.push_back(std::string(" 1: ") + NoMechanism + "  2: " + NoMechanism);
+    else
+        ALines.push_back(" 1: " + Fixed1(S.StrikeA) + "/" + Fixed1(S.DipA) + "  2: " + Fixed1(S.StrikeB) + "/" +
+                         Fixed1(S.DipB));
     ALines.emplace_back();
     ALines.push_back("Axes (trend/plunge):");
     ALines.push_back(" P: " + Whole(S.PAxisTrend) + "/" + Whole(S.PAxisPlunge) + "  T: " + Whole(S.TAxisTrend) +

@@ -66,8 +66,8 @@ void ReadInputCsv(const std::string& AText, SMTInputData& AInput, AddDatas& APar
     for (const char* name : required)
         if (!column.count(name))
             Fail(1, std::string("the header lacks the column ") + name + ".");
-    if (lines.size() - 1 > static_cast<std::size_t>(AddDatas::Slots - 1))
-        Fail(lines.size(), "more lines than the " + std::to_string(AddDatas::Slots - 1) + " an input may hold.");
+    if (lines.size() - 1 > static_cast<std::size_t>(MaxInputLines))
+        Fail(lines.size(), "more lines than the " + std::to_string(MaxInputLines) + " an input may hold.");
 
     AInput.Clear();
     AParams = AddDatas();

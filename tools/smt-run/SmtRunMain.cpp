@@ -53,6 +53,10 @@ int Run(int argc, char** argv)
     }
     if (input.empty())
         return Usage();
+    if (job->JacknifeTest && job->NormType != 1) {
+        std::fputs("smt-run: the jackknife applies to L2 only; it is not run for an L1 job.\n", stderr);
+        job->JacknifeTest = false;
+    }
 
     Tavo::SmtRun::ReadInputCsv(Tavo::ReadWholeFile(input), job->NominalInput, job->AddParams);
     job->MBIFilename = input;

@@ -65,7 +65,9 @@ struct L1Runs : ::testing::Test {
 TEST(L1GridSearch, OrderGuardAndStageChoice) {
     const auto st = SpreadStations(6, 2);
     InvertMomentTensor(NormL2, 1, BuildInput(st, DoubleCouple(10, 20, 30, 1e14)), nullptr);  // loads the core
-    for (auto [given, kept] : {std::pair{9, 20}, {31, 20}, {-3, 20}, {10, 10}, {30, 30}}) {
+    // Every order of a usable size is kept (small and large events alike); only sizes whose range
+    // is no ordinary number fall back to the default.
+    for (auto [given, kept] : {std::pair{9, 9}, {31, 31}, {-3, -3}, {10, 10}, {30, 30}, {-281, 20}, {400, 20}}) {
         std::int32_t order = given;
         double m[6];
         GridSearchTraceNull(m, order);

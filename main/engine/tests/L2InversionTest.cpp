@@ -142,12 +142,13 @@ TEST(L2Inversion, DoubleCoupleFitsTheData) {
 TEST(L2Inversion, SixLinesAndSingularSystems) {
     const auto st = SpreadStations(6, 3);
     InvertMomentTensor(NormL2, 1, BuildInput(st, General, 0.05), nullptr);  // covariance divisor 1
-    EXPECT_LT(CoreState.CoreSolution[1].QualityFactor, 0);  // factor (6 - 7) / 6
-    // All rays alike: a singular normal matrix still gives a finite solution.
+    // (6 - 7) / 6 leaves the full tensor no degree of freedom: quality 0, never negative.
+    EXPECT_EQ(CoreState.CoreSolution[1].QualityFactor, 0);
+    EXPECT_GT(CoreState.CoreSolution[3].QualityFactor, 0);
+    // All rays alike: the singular normal matrix is refused, not solved with a pivot substitute.
     std::vector<Station> same(8, st[0]);
     for (int i = 0; i < 8; ++i) same[i].distance += i;
-    InvertMomentTensor(NormL2, 1, BuildInput(same, General), nullptr);
-    for (int k = 1; k <= 3; ++k) CheckSolutionFinite(CoreState.CoreSolution[k]);
+    EXPECT_THROW(InvertMomentTensor(NormL2, 1, BuildInput(same, General), nullptr), Orvanda::OrvEWrongOperation);
 }
 
 TEST(InversionEntry, RefusesUnusableInput) {
@@ -159,12 +160,12 @@ TEST(InversionEntry, RefusesUnusableInput) {
     EXPECT_THROW(InvertMomentTensor(NormL2, 1, five, &progress), Orvanda::OrvEOutOfRange);
     EXPECT_EQ(CoreState.CoreSolution[1].M[1][1], before);
     EXPECT_EQ(progress.load(), 0);
-    const auto many = BuildInput(SpreadStations(193), General);
+    const auto many = BuildInput(SpreadStations(MaxInputLines + 1), General);
     try {
         InvertMomentTensor(NormL1, 1, many, nullptr);
         FAIL();
     } catch (Orvanda::OrvEOutOfRange& e) {
-        EXPECT_NE(std::string(e.Message()).find("192"), std::string::npos);
+        EXPECT_NE(std::string(e.Message()).find(std::to_string(MaxInputLines)), std::string::npos);
     }
     auto bad = BuildInput(st, General);
     bad.InputData[3].displacement = std::nan("");

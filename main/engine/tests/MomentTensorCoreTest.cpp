@@ -37,10 +37,10 @@ TEST(MomentTensorCore, LoadTruncatesAndRefusesTooManyLines) {
     EXPECT_EQ(CoreState.Distance[7], 1006);
     EXPECT_EQ(CoreState.Displacement[7], 7e-6);
     EXPECT_EQ(CoreState.CoreRuptureTime, 0.25);
-    EXPECT_THROW(LoadCoreInput(Input(193)), Orvanda::OrvEOutOfRange);
+    EXPECT_THROW(LoadCoreInput(Input(MaxInputLines + 1)), Orvanda::OrvEOutOfRange);
     EXPECT_EQ(CoreState.LineCount, 7);
-    LoadCoreInput(Input(192));
-    EXPECT_EQ(CoreState.LineCount, 192);
+    LoadCoreInput(Input(MaxInputLines));
+    EXPECT_EQ(CoreState.LineCount, MaxInputLines);
 }
 
 TEST(MomentTensorCore, RayVectors) {
@@ -68,7 +68,10 @@ TEST(MomentTensorCore, MomentOrderAndProgress) {
     EXPECT_EQ(order, 16);
     CoreState.SolutionTable[3][KindTraceNull] = 0;
     CalcMomentOrder(order);
-    EXPECT_TRUE(order < 10 || order > 30);  // the search falls back to its default range
+    EXPECT_EQ(order, 20);  // no size known: the search's default range
+    CoreState.SolutionTable[3][KindTraceNull] = 2.5e3;  // a small event keeps its own order
+    CalcMomentOrder(order);
+    EXPECT_EQ(order, 5);
 
     std::atomic<std::int32_t> progress{-1};
     CoreState.ProgressTarget = &progress;
@@ -86,13 +89,13 @@ TEST(MomentTensorCore, MomentOrderAndProgress) {
 
 TEST(MomentTensorCore, GetCoreSolutionCopiesTheRecord) {
     CoreState.CoreSolution[2].SeismicMoment = 4e15;
-    CoreState.CoreSolution[2].PredictedAmplitudes[191] = 7;
+    CoreState.CoreSolution[2].PredictedAmplitudes[MaxAmplitudes - 1] = 7;
     CoreState.CoreSolution[2].Classification = "Thrust";
     std::vector<FaultSolution> list(1);
     GetCoreSolution(2, list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].SeismicMoment, 4e15);
-    EXPECT_EQ(list[1].PredictedAmplitudes[191], 7);
+    EXPECT_EQ(list[1].PredictedAmplitudes[MaxAmplitudes - 1], 7);
     EXPECT_EQ(list[1].Classification, "Thrust");
     EXPECT_THROW(GetCoreSolution(4, list), Orvanda::OrvEOutOfRange);
     EXPECT_EQ(TensorIndex[3][2], 5);

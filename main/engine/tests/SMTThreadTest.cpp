@@ -144,7 +144,7 @@ TEST(SMTThread, FailuresEndTheJobAsFailed)
     SMTThread::Execute(a.get(), &FakeInversion);
     EXPECT_EQ(a->GetState(), JobFailed);
     EXPECT_TRUE(a->Job->ErrorFlag);
-    EXPECT_EQ(a->Job->StatusText, "Processing error / Output data preparation error.");
+    EXPECT_EQ(a->Job->StatusText, "marked to fail");  // the run's own reason, not a generic text
     EXPECT_TRUE(a->Job->FullSolutions.empty());
     ExpectParallel(*a->Job);
 

@@ -92,13 +92,56 @@ TEST(SmtRun, L2JobWithJackknifeWritesSolutionFileAndXML)
     EXPECT_EQ(solutions, 27);
 }
 
+TEST(SmtRun, JackknifeOfAnL1JobIsNotRunNorRecorded)
+{
+    ScratchDir dir;
+    WriteText(dir.File("in.csv"), Csv(JobTests::MakeInput(8, 3)));
+    ASSERT_EQ(RunSmt({dir.File("in.csv"), "--norm", "L1", "--jackknife", "-o", dir.File("out.qcf")},
+                     dir.File("err.txt")),
+              0)
+        << ReadText(dir.File("err.txt"));
+    EXPECT_NE(ReadText(dir.File("err.txt")).find("jackknife applies to L2 only"), std::string::npos);
+    const IniFile ini(dir.File("out.qcf"));
+    EXPECT_EQ(ini.ReadString("Extended", "JacknifeTest", "?"), "0");
+    SMTThreadStruct job;
+    job.ReadIni(ini);
+    EXPECT_EQ(job.FullSolutions.size(), 1u);
+}
+
 TEST(SmtRun, FailuresExitNonZeroWithTheError)
 {
     ScratchDir dir;
     WriteText(dir.File("five.csv"), Csv(JobTests::MakeInput(5, 3)));
     EXPECT_EQ(RunSmt({dir.File("five.csv"), "-o", dir.File("x.qcf")}, dir.File("err.txt")), 1);
-    EXPECT_NE(ReadText(dir.File("err.txt")).find("Processing error"), std::string::npos);
+    EXPECT_NE(ReadText(dir.File("err.txt")).find("at least 6 are needed"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.qcf")));
+
+    // The job's own reason reaches the user, for each kind of refusal of the core.
+    const struct {
+        const char* Name;
+        void (*Spoil)(SMTInputData&);
+        const char* Reason;
+    } refusals[] = {
+        {"velocity", [](SMTInputData& d) { d.InputData[2].velocity = 0; }, "must be at least 1"},
+        {"takeoff", [](SMTInputData& d) { d.InputData[4].takeoff = 200; }, "between 0 and 180 degrees"},
+        {"zero", [](SMTInputData& d) { for (auto& l : d.InputData) l.displacement = 0; }, "amplitudes"},
+        {"plane", [](SMTInputData& d) { for (auto& l : d.InputData) l.azimuth = l.azimuth > 180 ? 210 : 30; },
+         "station geometry cannot resolve"},
+    };
+    for (const auto& r : refusals) {
+        SMTInputData input = JobTests::MakeInput(9, 3);
+        r.Spoil(input);
+        const std::string file = dir.File(std::string(r.Name) + ".csv");
+        WriteText(file, Csv(input));
+        EXPECT_EQ(RunSmt({file, "--norm", "L1"}, dir.File("err.txt")), 1) << r.Name;
+        EXPECT_NE(ReadText(dir.File("err.txt")).find(r.Reason), std::string::npos)
+            << r.Name << ": " << ReadText(dir.File("err.txt"));
+    }
+
+    // More lines than an input may hold: refused by the reader, naming the one limit.
+    WriteText(dir.File("many.csv"), Csv(JobTests::MakeInput(MaxInputLines + 1, 3)));
+    EXPECT_EQ(RunSmt({dir.File("many.csv")}, dir.File("err.txt")), 1);
+    EXPECT_NE(ReadText(dir.File("err.txt")).find(std::to_string(MaxInputLines)), std::string::npos);
 
     WriteText(dir.File("bad.csv"), "name,id\nA,1\n");
     EXPECT_NE(RunSmt({dir.File("bad.csv")}, dir.File("err.txt")), 0);
