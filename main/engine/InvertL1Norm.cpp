@@ -2,6 +2,7 @@
 
 #include "main/core/geometry/AngleHelpers.h"
 #include "main/engine/Eigenvalues.h"
+#include "main/engine/ExactL1.h"
 #include "main/engine/GridSearchL1.h"
 #include "main/engine/InvertL2Norm.h"
 #include "main/engine/MomentTensorCore.h"
@@ -55,6 +56,8 @@ void InvertL1Norm(std::int32_t& AOrder, std::int32_t /*AQualityType*/) {
 
     double full[7] = {};
     GridSearchFull(full, AOrder);
+    // The grid ends in its last interval, which need not hold the minimum: finish exactly.
+    RefineFullL1(full);
     for (int k = 1; k <= 6; ++k) c.SolutionTable[k][KindFull] = full[k];
     double e[4];
     ColumnEigenvalues(KindFull, e);
@@ -66,6 +69,7 @@ void InvertL1Norm(std::int32_t& AOrder, std::int32_t /*AQualityType*/) {
 
     double tn[6] = {};
     GridSearchTraceNull(tn, AOrder);
+    RefineTraceNullL1(tn);
     for (int k = 1; k <= 5; ++k) c.SolutionTable[k][KindTraceNull] = tn[k];
     c.SolutionTable[6][KindTraceNull] = -c.SolutionTable[1][KindTraceNull] - c.SolutionTable[4][KindTraceNull];
     ColumnEigenvalues(KindTraceNull, e);
@@ -77,6 +81,7 @@ void InvertL1Norm(std::int32_t& AOrder, std::int32_t /*AQualityType*/) {
 
     double dc[6] = {};
     GridSearchDoubleCouple(dc, AOrder);
+    RefineDoubleCoupleL1(dc);
     for (int k = 1; k <= 5; ++k) c.SolutionTable[k][KindDoubleCouple] = dc[k];
     c.SolutionTable[6][KindDoubleCouple] =
         -c.SolutionTable[1][KindDoubleCouple] - c.SolutionTable[4][KindDoubleCouple];

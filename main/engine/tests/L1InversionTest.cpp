@@ -135,7 +135,7 @@ TEST_F(L1Runs, NoiseFreeDataGiveBackTheTensorAndTheMechanismBitIdenticalOnAnyThr
 
     const Tensor6 truth = DoubleCouple(35, 55, 75, 3e14);
     for (int kind = 1; kind <= 3; ++kind) {
-        EXPECT_LT(RelativeDifference(CoreColumn(kind), truth), 1e-6) << kind;
+        EXPECT_LT(RelativeDifference(CoreColumn(kind), truth), 1e-8) << kind;
         ExpectMechanism(CoreState.CoreSolution[kind], 35, 55, 75, kind == 1 ? "full" : kind == 2 ? "tn" : "dc");
         for (int a = 1; a <= 6; ++a) EXPECT_EQ(CoreState.CoreSolution[kind].Covariance[a][a], 0);
     }
@@ -167,4 +167,59 @@ TEST_F(L1Runs, OutliersL1BeatsL2AndReachesTheOptimum) {
     double fdc;
     MisfitL1TraceNull(dc.data(), fdc);
     EXPECT_LE(fdc, StrikeDipRakeSearchL1() * 1.005);
+}
+
+// The L1 solutions are the L1 minima: against the exact minima of independent references (every
+// vertex of the fit for the full and trace-null tensors, every double couple through four lines
+// and a strike, dip and rake search for the double couple), and exact on noise-free data.
+TEST(L1Minimum, EachKindReachesTheExactMinimum) {
+    struct Case {
+        const char* Name;
+        std::vector<Station> Stations;
+        Tensor6 Truth;
+        double Noise;
+        bool FlipOne;
+    };
+    Tensor6 clvdLike = DoubleCouple(250, 35, 120, 4e13);
+    for (int k : {1, 4, 6}) clvdLike[k] += (k == 6 ? -2 : 1) * 1.2e13;
+    const Case cases[] = {
+        {"noisy 24 stations", SpreadStations(24, 77), clvdLike, 0.15, true},
+        {"noisy 14 stations", SpreadStations(14, 5), DoubleCouple(10, 70, -20, 2e12), 0.1, false},
+        {"six lines, noise-free", SpreadStations(6, 13), clvdLike, 0, false},
+        {"vertical and horizontal planes, noise-free", SpreadStations(16, 3), DoubleCouple(45, 90, 90, 5e13), 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SMTInputData input = BuildInput(c.Stations, c.Truth, c.Noise, 19);
+        if (c.FlipOne) input.InputData[5].displacement = -input.InputData[5].displacement;
+        InvertMomentTensor(NormL1, 1, input, nullptr);
+        double data = 0;
+        for (int i = 1; i <= CoreState.LineCount; ++i) data += std::fabs(CoreState.Displacement[i]);
+        double full, traceNull, dc;
+        MisfitL1Full(CoreColumn(1).data(), full);
+        MisfitL1TraceNull(CoreColumn(2).data(), traceNull);
+        MisfitL1TraceNull(CoreColumn(3).data(), dc);
+        if (c.Noise == 0) {
+            // The minimum fits every line: the truth comes back.
+            EXPECT_LT(full, 1e-8 * data) << c.Name;
+            EXPECT_LT(RelativeDifference(CoreColumn(1), c.Truth), 1e-8) << c.Name;
+            if (c.Truth[1] + c.Truth[4] + c.Truth[6] == 0) {
+                EXPECT_LT(traceNull, 1e-8 * data) << c.Name;
+                EXPECT_LT(RelativeDifference(CoreColumn(2), c.Truth), 1e-8) << c.Name;
+            }
+            if (std::string(c.Name).find("planes") != std::string::npos) {
+                EXPECT_LT(RelativeDifference(CoreColumn(3), c.Truth), 1e-8) << c.Name;
+                ExpectMechanism(CoreState.CoreSolution[3], 45, 90, 90, c.Name);
+            }
+            continue;
+        }
+        const double fullMinimum = VertexEnumerationL1(6), traceNullMinimum = VertexEnumerationL1(5);
+        EXPECT_NEAR(full / fullMinimum, 1, 1e-6) << c.Name;
+        EXPECT_NEAR(traceNull / traceNullMinimum, 1, 1e-6) << c.Name;
+        const double dcReference = std::fmin(DoubleCoupleVertexL1(), StrikeDipRakeSearchL1());
+        EXPECT_LE(dc, dcReference * (1 + 1e-6)) << c.Name << ": " << dc / dcReference;
+        // Still a double couple.
+        const Eigen3 e = JacobiEigen(CoreColumn(3));
+        EXPECT_LT(std::fabs(e.values[1]), 1e-9 * e.values[2]) << c.Name;
+    }
 }

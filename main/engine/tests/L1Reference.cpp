@@ -149,4 +149,147 @@ double StrikeDipRakeSearchL1() {
     return best;
 }
 
+namespace {
+
+// The trace-null (unknowns 5) or full (6) row of line i.
+std::vector<double> Row(int i, int unknowns) {
+    const double* g = CoreState.GreenRow[i];
+    if (unknowns == 6) return {g[1], g[2], g[3], g[4], g[5], g[6]};
+    return {g[1] - g[6], g[2], g[3], g[4] - g[6], g[5]};
+}
+
+// Gaussian elimination with partial pivoting on the rows (k equations, any number of unknowns);
+// returns the rank-deficient flag. Leaves the reduced rows in a.
+bool Reduce(std::vector<std::vector<double>>& a, std::vector<double>& b, int unknowns) {
+    const int k = int(a.size());
+    for (int c = 0; c < k; ++c) {
+        int p = c;
+        for (int r = c + 1; r < k; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+        double scale = 0;
+        for (int j = 0; j < unknowns; ++j) scale = std::fmax(scale, std::fabs(a[p][j]));
+        if (!(std::fabs(a[p][c]) > 1e-12 * scale)) return true;
+        std::swap(a[p], a[c]);
+        std::swap(b[p], b[c]);
+        for (int r = 0; r < k; ++r) {
+            if (r == c) continue;
+            const double f = a[r][c] / a[c][c];
+            for (int j = 0; j < unknowns; ++j) a[r][j] -= f * a[c][j];
+            b[r] -= f * b[c];
+        }
+    }
+    return false;
+}
+
+double MisfitOf(const std::vector<double>& x, int unknowns) {
+    double f = 0;
+    for (int i = 1; i <= CoreState.LineCount; ++i) {
+        const std::vector<double> row = Row(i, unknowns);
+        double p = 0;
+        for (int k = 0; k < unknowns; ++k) p += row[k] * x[k];
+        f += std::fabs(CoreState.Displacement[i] - p);
+    }
+    return f;
+}
+
+// Calls visit(subset) for every subset of k of the lines 1..n.
+template <class Visit>
+void Subsets(int n, int k, Visit visit) {
+    std::vector<int> s(k);
+    for (int i = 0; i < k; ++i) s[i] = i + 1;
+    for (;;) {
+        visit(s);
+        int i = k - 1;
+        while (i >= 0 && s[i] == n - k + i + 1) --i;
+        if (i < 0) return;
+        ++s[i];
+        for (int j = i + 1; j < k; ++j) s[j] = s[j - 1] + 1;
+    }
+}
+
+double Determinant(const std::vector<double>& x) {
+    const double a = x[0], b = x[1], c = x[2], d = x[3], e = x[4], f = -a - d;
+    return a * (d * f - e * e) - b * (b * f - e * c) + c * (b * e - d * c);
+}
+
+} // namespace
+
+double VertexEnumerationL1(int unknowns) {
+    double best = 1e300;
+    Subsets(CoreState.LineCount, unknowns, [&](const std::vector<int>& s) {
+        std::vector<std::vector<double>> a;
+        std::vector<double> b;
+        for (int i : s) {
+            a.push_back(Row(i, unknowns));
+            b.push_back(CoreState.Displacement[i]);
+        }
+        if (Reduce(a, b, unknowns)) return;
+        std::vector<double> x(unknowns);
+        for (int k = 0; k < unknowns; ++k) x[k] = b[k] / a[k][k];
+        best = std::fmin(best, MisfitOf(x, unknowns));
+    });
+    return best;
+}
+
+double DoubleCoupleVertexL1() {
+    double best = 1e300;
+    Subsets(CoreState.LineCount, 4, [&](const std::vector<int>& s) {
+        std::vector<std::vector<double>> a;
+        std::vector<double> b;
+        for (int i : s) {
+            a.push_back(Row(i, 5));
+            b.push_back(CoreState.Displacement[i]);
+        }
+        if (Reduce(a, b, 5)) return;
+        // Reduced to [I | a4] x = b: the particular solution with x5 = 0 and the null direction.
+        std::vector<double> x0(5, 0.0), z(5, 0.0);
+        for (int k = 0; k < 4; ++k) {
+            x0[k] = b[k] / a[k][k];
+            z[k] = -a[k][4] / a[k][k];
+        }
+        z[4] = 1;
+        auto at = [&](double t) {
+            std::vector<double> x(5);
+            for (int k = 0; k < 5; ++k) x[k] = x0[k] + t * z[k];
+            return x;
+        };
+        // det(x0 + t z) is a cubic in t; scale t by the sizes so that its coefficients are tame.
+        double scale = 0;
+        for (int k = 0; k < 5; ++k) scale = std::fmax(scale, std::fabs(x0[k]));
+        if (scale == 0) scale = 1;
+        auto p = [&](double u) { return Determinant(at(u * scale)); };
+        const double p0 = p(0), p1 = p(1), pm = p(-1), p2 = p(2);
+        const double c3 = (p2 - 3 * p1 + 3 * p0 - pm) / 6.0;  // the third difference
+        const double c2 = (p1 + pm - 2 * p0) / 2.0;
+        const double c1 = (p1 - pm) / 2.0 - c3;
+        const double c0 = p0;
+        // Roots by bracketing on a fine grid of u, then bisection.
+        auto cubic = [&](double u) { return ((c3 * u + c2) * u + c1) * u + c0; };
+        double bound = 1;
+        for (double c : {c0, c1, c2}) bound = std::fmax(bound, 1 + std::fabs(c / (c3 != 0 ? c3 : 1e-300)));
+        bound = std::fmin(bound, 1e6);
+        const int steps = 4000;
+        double prev = cubic(-bound);
+        for (int k = 1; k <= steps; ++k) {
+            double lo = -bound + 2 * bound * (k - 1) / steps, hi = -bound + 2 * bound * k / steps;
+            const double cur = cubic(hi);
+            if ((prev <= 0) != (cur <= 0)) {
+                double flo = prev;
+                for (int it = 0; it < 200; ++it) {
+                    const double mid = (lo + hi) / 2, fm = cubic(mid);
+                    if ((fm <= 0) == (flo <= 0)) {
+                        lo = mid;
+                        flo = fm;
+                    } else {
+                        hi = mid;
+                    }
+                }
+                best = std::fmin(best, MisfitOf(at((lo + hi) / 2 * scale), 5));
+            }
+            prev = cur;
+        }
+    });
+    return best;
+}
+
 } // namespace Tavo::Testing

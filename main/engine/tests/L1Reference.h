@@ -13,4 +13,13 @@ double IrlsL1Full();
 // best moment for each orientation.
 double StrikeDipRakeSearchL1();
 
+// The exact least sum of absolute residuals over full (6 unknowns) or trace-null (5) tensors, by
+// visiting every vertex of the fit: every set of that many lines, fitted exactly. Meant for small
+// line counts (24 lines and 6 unknowns: 134,596 vertices).
+double VertexEnumerationL1(int unknowns);
+
+// Least sum of absolute residuals over double couples that fit four lines exactly: for every set of
+// four lines, the trace-null tensors through them form a line, on which det = 0 is a cubic.
+double DoubleCoupleVertexL1();
+
 } // namespace Tavo::Testing

@@ -29,7 +29,7 @@ TEST(SourceSize, EventsOfEveryMagnitudeAreRecoveredByBothNorms) {
             InvertMomentTensor(norm, 1, input, nullptr);
             const char* name = norm == NormL1 ? "L1" : "L2";
             for (int kind = 1; kind <= 3; ++kind)
-                EXPECT_LT(RelativeDifference(CoreColumn(kind), truth), 1e-6) << "Mw " << mw << " " << name << " " << kind;
+                EXPECT_LT(RelativeDifference(CoreColumn(kind), truth), 1e-8) << "Mw " << mw << " " << name << " " << kind;
             EXPECT_NEAR(CoreState.CoreSolution[3].MomentMagnitude, mw, 1e-4) << "Mw " << mw << " " << name;
             EXPECT_NEAR(CoreState.CoreSolution[3].SeismicMoment / m0, 1, 1e-6) << "Mw " << mw << " " << name;
         }
