@@ -1,10 +1,12 @@
 // smt-run: one inversion job from a CSV input, run to the end on the worker's body.
 //   smt-run INPUT.csv [--norm L1|L2] [--quality N] [--jackknife] [-o FILE.qcf] [--xml FILE.xml]
+// or from a signal definition and its waveform (see SmtRunDefinition.h).
 #include "main/core/OrvException.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Numbers.h"
 #include "main/engine/SMTThread.h"
 #include "tools/smt-run/SmtRunCsv.h"
+#include "tools/smt-run/SmtRunDefinition.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,12 +19,14 @@ int Usage()
 {
     std::fputs("usage: smt-run INPUT.csv [--norm L1|L2] [--quality N] [--jackknife] [-o FILE.qcf] [--xml FILE.xml]\n",
                stderr);
+    std::fputs(Tavo::SmtRun::DefinitionUsage, stderr);
     return 2;
 }
 
 int Run(int argc, char** argv)
 {
     std::string input, qcf, xml;
+    Tavo::SmtRun::DefinitionOptions definition;
     auto job = std::make_unique<Tavo::SMTThreadStruct>();
     job->NormType = 1;
     job->QualityFactorType = 2;
@@ -45,6 +49,7 @@ int Run(int argc, char** argv)
             qcf = argv[++k];
         } else if (arg == "--xml" && hasValue) {
             xml = argv[++k];
+        } else if (definition.Take(argc, argv, k)) {
         } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
             input = arg;
         } else {
@@ -58,8 +63,12 @@ int Run(int argc, char** argv)
         job->JacknifeTest = false;
     }
 
-    Tavo::SmtRun::ReadInputCsv(Tavo::ReadWholeFile(input), job->NominalInput, job->AddParams);
-    job->MBIFilename = input;
+    if (!Tavo::SmtRun::IsDefinitionFile(input)) {
+        Tavo::SmtRun::ReadInputCsv(Tavo::ReadWholeFile(input), job->NominalInput, job->AddParams);
+        job->MBIFilename = input;
+    } else if (!Tavo::SmtRun::FillJobFromDefinition(input, definition, *job)) {
+        return 0; // the input was printed
+    }
     job->ThreadID = "0000:0000";
     job->BuildINP();
 

@@ -30,6 +30,10 @@ void WriteText(const std::string& AFile, const std::string& AText);
 std::vector<std::uint8_t> ReadBytes(const std::string& AFile);
 std::string ReadText(const std::string& AFile);
 
+// Runs a program with an argument vector (no shell), its standard output and error written to the
+// two files, and waits for it; the exit code, or -1 when it could not start or did not exit.
+int RunAndWait(const std::vector<std::string>& AArgs, const std::string& AOutFile, const std::string& AErrFile);
+
 // Runs AAction with the process's file-size limit lowered to ABytes, so that writes beyond it
 // fail as on a full disk; the limit is restored afterwards.
 void WithFileSizeLimit(std::size_t ABytes, const std::function<void()>& AAction);

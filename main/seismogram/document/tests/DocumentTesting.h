@@ -21,12 +21,12 @@ struct ChannelSpec {
     std::string Component = "Z";
     double X = 0, Y = 0, Z = 0;
     unsigned Rate = 100;
-    std::vector<double> Samples;
+    std::vector<double> Samples{};
     bool Exists = true;
     bool Active = true;
-    std::vector<Marker> Markers;
+    std::vector<Marker> Markers{};
     double Recounter = 1.0;
-    std::vector<double> Integrated; // with HasIntegratedTraces: the in-memory integrated trace
+    std::vector<double> Integrated{}; // with HasIntegratedTraces: the in-memory integrated trace
 };
 
 // A container as a reader builds it, from channel specifications.

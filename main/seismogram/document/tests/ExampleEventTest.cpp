@@ -1,0 +1,149 @@
+// The example event end to end: generated, opened through its signal definition by smt-run,
+// inverted in both norms, and compared with the mechanism it was made from.
+#include "main/core/platform/IniFile.h"
+#include "main/core/testing/TestFiles.h"
+#include "main/engine/SMTThreadStruct.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Tavo;
+using Tavo::Testing::ReadText;
+using Tavo::Testing::ScratchDir;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+int RunProgram(const std::vector<std::string>& AArgs, const std::string& AOut, const std::string& AErr) {
+    return Tavo::Testing::RunAndWait(AArgs, AOut, AErr);
+}
+
+// Unit normal of a plane (north, east, down).
+void Normal(double AStrike, double ADip, double ANormal[3]) {
+    const double s = AStrike * Pi / 180, d = ADip * Pi / 180;
+    ANormal[0] = -std::sin(d) * std::sin(s);
+    ANormal[1] = std::sin(d) * std::cos(s);
+    ANormal[2] = -std::cos(d);
+}
+
+// Angle in degrees between two planes (their normals, sign ignored).
+double PlaneAngle(double AStrike1, double ADip1, double AStrike2, double ADip2) {
+    double a[3], b[3];
+    Normal(AStrike1, ADip1, a);
+    Normal(AStrike2, ADip2, b);
+    const double dot = std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+    return std::acos(std::min(1.0, dot)) * 180 / Pi;
+}
+
+class ExampleEvent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Dir = new ScratchDir();
+        ASSERT_EQ(RunProgram({TAVO_MAKE_EXAMPLE, Dir->Path().string()}, Dir->File("make.out"), Dir->File("make.err")), 0)
+            << ReadText(Dir->File("make.err"));
+    }
+    static void TearDownTestSuite() {
+        delete Dir;
+        Dir = nullptr;
+    }
+
+    // smt-run on the example's definition with more arguments; the job read back from its .qcf.
+    std::unique_ptr<SMTThreadStruct> Invert(const std::string& AName, std::vector<std::string> AArgs,
+                                            const std::string& AInput = "example.qci") {
+        std::vector<std::string> args = {TAVO_SMT_RUN_TOOL, File(AInput), "-o", File(AName + ".qcf")};
+        args.insert(args.end(), AArgs.begin(), AArgs.end());
+        const int code = RunProgram(args, File(AName + ".out"), File(AName + ".err"));
+        EXPECT_EQ(code, 0) << ReadText(File(AName + ".err"));
+        auto job = std::make_unique<SMTThreadStruct>();
+        if (code == 0) job->ReadIni(IniFile(File(AName + ".qcf")));
+        return job;
+    }
+
+    static std::string File(const std::string& AName) { return Dir->File(AName); }
+
+    // The double-couple solution has the example's planes (30/60 and 210/30) and moment (1e13 N m).
+    static void ExpectMechanism(const SMTThreadStruct& AJob, double ADegrees) {
+        ASSERT_FALSE(AJob.DoubleCoupleSolutions.empty());
+        const FaultSolution& s = AJob.DoubleCoupleSolutions[0];
+        for (const auto& [strike, dip] : {std::pair{30.0, 60.0}, std::pair{210.0, 30.0}}) {
+            const double best = std::min(PlaneAngle(strike, dip, s.StrikeA, s.DipA), PlaneAngle(strike, dip, s.StrikeB, s.DipB));
+            EXPECT_LE(best, ADegrees) << "plane " << strike << "/" << dip << " against " << s.StrikeA << "/" << s.DipA
+                                      << " and " << s.StrikeB << "/" << s.DipB;
+        }
+        EXPECT_NEAR(s.SeismicMoment, 1e13, 1e12);
+        ASSERT_FALSE(AJob.FullSolutions.empty());
+        EXPECT_NEAR(AJob.FullSolutions[0].SeismicMoment, 1e13, 1e12);
+    }
+
+    static ScratchDir* Dir;
+};
+
+ScratchDir* ExampleEvent::Dir = nullptr;
+
+} // namespace
+
+TEST_F(ExampleEvent, BothNormsRecoverTheMechanism) {
+    const auto l2 = Invert("l2", {"--norm", "L2", "--markers", File("example-markers.xml")});
+    ExpectMechanism(*l2, 5);
+    EXPECT_EQ(l2->AddParams.Count, 12);
+    EXPECT_EQ(l2->MBIFilename, "example.qsf");
+    EXPECT_EQ(l2->Network.GetCount(), 12);
+    EXPECT_EQ(l2->Z, -800);
+    const auto l1 = Invert("l1", {"--norm", "L1", "--markers", File("example-markers.xml")});
+    ExpectMechanism(*l1, 5);
+}
+
+TEST_F(ExampleEvent, TheRayTracingTableAgrees) {
+    const auto table = Invert("table", {"--markers", File("example-markers.xml"), "--model", File("example.qtm")});
+    ExpectMechanism(*table, 5);
+}
+
+TEST_F(ExampleEvent, ThePrintedInputGivesTheSameSolutions) {
+    ASSERT_EQ(RunProgram({TAVO_SMT_RUN_TOOL, File("example.qci"), "--markers", File("example-markers.xml"), "--print-input"},
+                  File("input.csv"), File("print.err")),
+              0)
+        << ReadText(File("print.err"));
+    const std::string csv = ReadText(File("input.csv"));
+    EXPECT_EQ(csv.rfind("name,id,component,marker,start,end,displacement,", 0), 0u) << csv;
+    EXPECT_NE(csv.find("\nRUD01,1,Z,Po/Pe,"), std::string::npos) << csv;
+    const auto direct = Invert("direct", {"--markers", File("example-markers.xml")});
+    const auto printed = Invert("printed", {}, "input.csv");
+    ASSERT_FALSE(direct->FullSolutions.empty());
+    ASSERT_FALSE(printed->FullSolutions.empty());
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_NEAR(printed->FullSolutions[0].M[r][c], direct->FullSolutions[0].M[r][c],
+                        1e-9 * std::fabs(direct->FullSolutions[0].SeismicMoment));
+    EXPECT_DOUBLE_EQ(printed->DoubleCoupleSolutions[0].StrikeA, direct->DoubleCoupleSolutions[0].StrikeA);
+}
+
+TEST_F(ExampleEvent, RefusalsNameTheirCause) {
+    // The user's store holds no marker definitions: no pick is usable.
+    EXPECT_EQ(RunProgram({TAVO_SMT_RUN_TOOL, File("example.qci")}, File("none.out"), File("none.err")), 1);
+    EXPECT_NE(ReadText(File("none.err")).find("Insufficient number of markers. Please mark more first arrivals."),
+              std::string::npos)
+        << ReadText(File("none.err"));
+
+    const struct {
+        const char* FileShort;
+        const char* Message;
+    } cases[] = {{"../x.qsf", "does not name a waveform file"},
+                 {"/etc/passwd", "does not name a waveform file"},
+                 {"", "does not name a waveform file"},
+                 {"missing.qsf", "does not exist. Operation aborted."}};
+    for (const auto& c : cases) {
+        IniFile definition(File("example.qci"), IniEncoding::Windows1250);
+        definition.WriteString("SourceFile", "FileShort", c.FileShort);
+        definition.SetFileName(File("hostile.qci"));
+        definition.UpdateFile();
+        EXPECT_EQ(RunProgram({TAVO_SMT_RUN_TOOL, File("hostile.qci"), "--markers", File("example-markers.xml")},
+                      File("hostile.out"), File("hostile.err")),
+                  1)
+            << c.FileShort;
+        EXPECT_NE(ReadText(File("hostile.err")).find(c.Message), std::string::npos) << ReadText(File("hostile.err"));
+    }
+}

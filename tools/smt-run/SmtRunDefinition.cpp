@@ -1,0 +1,185 @@
+#include "tools/smt-run/SmtRunDefinition.h"
+
+#include "main/core/OrvException.h"
+#include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/Versions.h"
+#include "main/core/markers/MarkerBaseClass.h"
+#include "main/core/platform/AtomicFile.h"
+#include "main/core/platform/Numbers.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/TempFolder.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/engine/VelocityModelBase.h"
+#include "main/seismogram/document/DocumentFiles.h"
+#include "main/seismogram/document/PathParts.h"
+#include "main/seismogram/document/SeismogramProperties.h"
+#include "main/seismogram/document/SignalFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+namespace Tavo::SmtRun {
+
+using Orvanda::OrvEWrongOperation;
+
+const char* const DefinitionUsage =
+    "       smt-run DEFINITION.qci [--norm L1|L2] [--quality N] [--jackknife] [-o FILE.qcf] [--xml FILE.xml]\n"
+    "               [--markers FILE.xml] [--model FILE.qtm] [--network-folder DIR] [--set CONTROL=VALUE]...\n"
+    "               [--print-input]\n";
+
+namespace {
+
+bool Exists(const std::string& APath) {
+    struct stat st {};
+    return ::stat(APath.c_str(), &st) == 0;
+}
+
+// Marker definitions that live only for this run: from a markers file, or copied from the user's
+// store, in a settings store of the private temporary folder.
+std::unique_ptr<MarkerBaseClass> LoadMarkers(const std::string& AMarkersFile, std::unique_ptr<SettingsStore>& AStore) {
+    const std::string scratch = CreateUniqueFile(PrivateTempFolder(), "markers-", ".ini");
+    if (AMarkersFile.empty() && Exists(SettingsStore::DefaultFileName()))
+        WriteFileAtomically(scratch, ReadWholeFile(SettingsStore::DefaultFileName()));
+    AStore = std::make_unique<SettingsStore>(scratch);
+    auto markers = std::make_unique<MarkerBaseClass>(*AStore);
+    if (!AMarkersFile.empty() && !markers->LoadXML(AMarkersFile))
+        throw OrvEWrongOperation(("Marker definitions file " + AMarkersFile + " does not exist.").c_str());
+    return markers;
+}
+
+// The ray-tracing table of --model, kept for the whole run (the preferences point at it).
+void UseRayTable(const std::string& AFileName) {
+    static VelocityModelBase table;
+    if (!table.LoadFromFile(AFileName, false))
+        throw OrvEWrongOperation(("Ray-tracing table " + AFileName + " cannot be loaded: " + table.LoadError()).c_str());
+    DefaultPreferences().Model = &table;
+    DefaultPreferences().SetChecked("UseModel", true);
+    GlobalGeneralData.FeatureTomography = true;
+}
+
+std::string CsvText(const std::string& AText) {
+    if (AText.find_first_of(",\r\n") != std::string::npos)
+        throw OrvEWrongOperation(("The text '" + AText + "' cannot be written into a CSV field.").c_str());
+    return AText;
+}
+
+} // namespace
+
+bool DefinitionOptions::Take(int argc, char** argv, int& AIndex) {
+    const std::string arg = argv[AIndex];
+    if (arg == "--print-input") {
+        PrintInput = true;
+        return true;
+    }
+    if (arg != "--markers" && arg != "--model" && arg != "--network-folder" && arg != "--set") return false;
+    if (AIndex + 1 >= argc) throw OrvEWrongOperation(("The option " + arg + " needs a value.").c_str());
+    const std::string value = argv[++AIndex];
+    if (arg == "--markers") {
+        Markers = value;
+    } else if (arg == "--model") {
+        Model = value;
+    } else if (arg == "--network-folder") {
+        NetworkFolder = value;
+    } else {
+        const std::size_t equals = value.find('=');
+        if (equals == std::string::npos || equals == 0)
+            throw OrvEWrongOperation(("--set takes CONTROL=VALUE, not '" + value + "'.").c_str());
+        Settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    }
+    return true;
+}
+
+bool IsDefinitionFile(const std::string& AFileName) { return IsDefinitionFileName(AFileName); }
+
+std::string InputCsv(const SMTInputData& AInput) {
+    std::string text = "name,id,component,marker,start,end,displacement,incidence,azimuth,takeoff,distance,density,"
+                       "velocity\n";
+    for (const SMTInputLine& l : AInput.InputData) {
+        text += CsvText(l.name) + "," + IntToStr(l.id) + "," + CsvText(l.component) + "," + CsvText(l.marker);
+        for (const double v : {l.start, l.end, l.displacement, l.incidence, l.azimuth, l.takeoff, l.distance, l.density,
+                               l.velocity})
+            text += "," + FloatToStrGeneral(v, 17, '.');
+        text += "\n";
+    }
+    return text;
+}
+
+bool FillJobFromDefinition(const std::string& AFileName, const DefinitionOptions& AOptions, SMTThreadStruct& AJob) {
+    std::string message;
+    if (!CheckFileInfoVersion(AFileName, false, message)) throw OrvEWrongOperation((AFileName + ": " + message).c_str());
+    if (!Exists(AFileName)) throw Orvanda::OrvEIOError(("Signal definition " + AFileName + " does not exist.").c_str());
+
+    // Settings of this run.
+    HeadlessPreferences& preferences = DefaultPreferences();
+    for (const auto& [control, value] : AOptions.Settings) preferences.Set(control, value);
+    GlobalGeneralData.FeatureTomography = preferences.Checked("FeatureTomography");
+    if (!AOptions.Model.empty()) UseRayTable(AOptions.Model);
+    std::unique_ptr<SettingsStore> store;
+    const std::unique_ptr<MarkerBaseClass> markers = LoadMarkers(AOptions.Markers, store);
+
+    // The document, as the open command makes it.
+    std::unique_ptr<IniFile> definition = OpenDefinition(AFileName);
+    const std::string waveform = WaveformOfDefinition(*definition);
+    ReaderHost readers;
+    readers.Load();
+    LogList log;
+    SignalHandle container;
+    try {
+        container = readers.Open(waveform, &log, preferences.Text("CommandLine"));
+    } catch (const Orvanda::OrvException& e) {
+        throw OrvEWrongOperation(("Cannot read the waveform " + waveform + ": " + e.Message()).c_str());
+    }
+    if (!container) throw OrvEWrongOperation(("No reader plug-in reads the waveform " + waveform + ".").c_str());
+    SignalFile document(std::move(container), std::move(definition), markers.get());
+
+    // The properties dialog's values, applied without the dialog.
+    const SeismogramPropertiesValues values = FillSeismogramProperties(document);
+    const std::string networkFolder = AOptions.NetworkFolder.empty() ? FolderOf(AFileName) : AOptions.NetworkFolder;
+    if (!ApplySeismogramProperties(document, values, networkFolder.empty() ? "." : networkFolder))
+        throw OrvEWrongOperation(("The recording " + waveform +
+                                  " has no station records and its definition names no network configuration file.")
+                                     .c_str());
+
+    // The input, as the job preparation takes it.
+    document.ApplyProcessingSettings(preferences);
+    document.UpdateSMTInput();
+    for (const std::string& problem : document.InputProblems) std::fprintf(stderr, "smt-run: %s\n", problem.c_str());
+    const int usable = document.PrepareInversionInput(AJob.NominalInput, AJob.AddParams);
+    if (AOptions.PrintInput) {
+        std::fputs(InputCsv(AJob.NominalInput).c_str(), stdout);
+        return false;
+    }
+    if (usable < 6) throw OrvEWrongOperation("Insufficient number of markers. Please mark more first arrivals.");
+
+    AJob.MBIFilename = FileNameOf(waveform);
+    AJob.ReverseOrientation = preferences.Checked("ReverseOrientation");
+    AJob.ReverseX = preferences.Checked("ReverseX");
+    AJob.ReverseY = preferences.Checked("ReverseY");
+    AJob.X = StrToFloatAnySeparator(values.X);
+    AJob.Y = StrToFloatAnySeparator(values.Y);
+    AJob.Z = StrToFloatAnySeparator(values.Z);
+    AJob.Longitude = document.GetLongitude();
+    AJob.Latitude = document.GetLatitude();
+    AJob.Depth = document.GetDepth();
+    AJob.wu = preferences.Integer("wu");
+    AJob.st = preferences.Checked("st") ? 1 : 0;
+    AJob.ax = preferences.Checked("ax") ? 1 : 0;
+    AJob.dc = preferences.Checked("dc") ? 1 : 0;
+    AJob.ShowCenter = preferences.Checked("ShowCenter") ? 1 : 0;
+    AJob.ShowStationNames = preferences.Checked("ShowStationNames");
+    AJob.PlusSymbol = preferences.Integer("PlusSymbol");
+    AJob.MinusSymbol = preferences.Integer("MinusSymbol");
+    AJob.PlusColor = preferences.Integer("PlusColor");
+    AJob.MinusColor = preferences.Integer("MinusColor");
+    AJob.Data = document.GetDate();
+    AJob.Czas = document.GetTime();
+    AJob.Operator = values.Operator;
+    AJob.Date = values.ModificationDate;
+    AJob.ReversePolarization = values.ReversePolarization;
+    AJob.Network.Assign(document.GetNetwork());
+    document.ReadSectionValues("Description", AJob.DBSFile);
+    return true;
+}
+
+} // namespace Tavo::SmtRun
