@@ -24,6 +24,9 @@ constexpr int WulffProjection = 0;
 constexpr int SchmidtProjection = 1;
 constexpr double Pi = 3.14159265358979323846;
 constexpr double Rad = Pi / 180.0;
+// Smallest text cells on screen, in pixels: station names and axis labels.
+constexpr int ScreenNameHeight = 14;
+constexpr int ScreenAxisHeight = 17;
 
 // A direction cosine held to [-1, 1] (a value outside would make acos give NaN; NaN counts as 0).
 double Cosine(double AValue) {
@@ -235,7 +238,8 @@ QImage TfmOutput::CreateMechanismBitmap(int AKind, int ASize, bool AForPrinter, 
 
     if (stations) {
         const int count = std::clamp(Job->AddParams.Count, 0, AddDatas::Slots - 1);
-        painter.setFont(CellFont(face, 4 * L, true));
+        // On screen the names stay readable on small balls.
+        painter.setFont(CellFont(face, AForPrinter ? 4 * L : std::max(4 * L, ScreenNameHeight), true));
         const QFontMetrics metrics(painter.font());
         for (int k = 1; k <= count; ++k) {
             const double* ga = Job->AddParams.GA[k];
@@ -267,7 +271,7 @@ QImage TfmOutput::CreateMechanismBitmap(int AKind, int ASize, bool AForPrinter, 
 
     // Axis labels: the P and T axes' points.
     if (axes && shown && shown->PAxisPlunge >= 0 && shown->TAxisPlunge >= 0) {
-        painter.setFont(CellFont(face, 5 * L, true));
+        painter.setFont(CellFont(face, AForPrinter ? 5 * L : std::max(5 * L, ScreenAxisHeight), true));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(Qt::black);
         auto label = [&](double ATrend, double APlunge, const QString& AText) {

@@ -24,7 +24,17 @@ QLabel* MakeLabel(QWidget* AParent, const QString& AName, const QString& AText, 
 QGroupBox* MakeGroup(QWidget* AParent, const QString& AName, const QString& ACaption) {
     auto* group = new QGroupBox(ACaption, AParent);
     group->setObjectName(AName);
+    group->setFlat(true);
     return group;
+}
+
+// Tight grids: the frame must fit the narrow right panel of the result window.
+template <class Layout>
+Layout* Tight(Layout* ALayout) {
+    ALayout->setContentsMargins(6, 2, 2, 2);
+    ALayout->setHorizontalSpacing(4);
+    ALayout->setVerticalSpacing(1);
+    return ALayout;
 }
 
 // One figure row: caption, value, unit.
@@ -40,8 +50,8 @@ const QString Degree = QStringLiteral("\u00B0");
 
 TResults::TResults(QWidget* AParent) : QWidget(AParent) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
 
     // Title row: which solution, and the norm.
     auto* title = new QHBoxLayout;
@@ -58,13 +68,12 @@ TResults::TResults(QWidget* AParent) : QWidget(AParent) {
 
     // Tensor and moments.
     GroupBox4 = MakeGroup(this, "GroupBox4", "Main parameters");
-    auto* main = new QGridLayout(GroupBox4);
-    main->setHorizontalSpacing(6);
-    main->setVerticalSpacing(1);
+    auto* main = Tight(new QGridLayout(GroupBox4));
     Label33 = MakeLabel(GroupBox4, "Label33", "Seismic moment tensor:", false);
     main->addWidget(Label33, 0, 0, 1, 3);
-    auto* tensor = new QGridLayout;
-    tensor->setHorizontalSpacing(8);
+    auto* tensor = Tight(new QGridLayout);
+    tensor->setContentsMargins(0, 0, 0, 0);
+    tensor->setHorizontalSpacing(6);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
             tensor->addWidget(MakeLabel(GroupBox4, QStringLiteral("T%1%2").arg(i).arg(j), "-", true), j - 1, i - 1);
@@ -76,15 +85,15 @@ TResults::TResults(QWidget* AParent) : QWidget(AParent) {
     Label7 = MakeLabel(GroupBox4, "Label7", "Maximum error:", false);
     AddRow(main, 4, Label7, MakeLabel(GroupBox4, "ERR", "-", true), "[Nm]");
     AddRow(main, 5, MakeLabel(GroupBox4, "LabelT0", "Rupture time:", false), MakeLabel(GroupBox4, "T0", "-", true), "[s]");
-    AddRow(main, 6, MakeLabel(GroupBox4, "LabelMagn", "Magnitude M\u2093:", false), MakeLabel(GroupBox4, "MAGN", "-", true),
-           "");
+    QLabel* magnitude = MakeLabel(GroupBox4, "LabelMagn", "Magnitude M<sub>w</sub>:", false);
+    magnitude->setTextFormat(Qt::RichText);
+    AddRow(main, 6, magnitude, MakeLabel(GroupBox4, "MAGN", "-", true), "");
     main->setColumnStretch(1, 1);
     layout->addWidget(GroupBox4);
 
     // Decomposition.
     GroupBox1 = MakeGroup(this, "GroupBox1", "Decomposition");
-    auto* parts = new QGridLayout(GroupBox1);
-    parts->setVerticalSpacing(1);
+    auto* parts = Tight(new QGridLayout(GroupBox1));
     AddRow(parts, 0, MakeLabel(GroupBox1, "LabelExpl", "Isotropic:", false), MakeLabel(GroupBox1, "EXPL", "-", true), "[%]");
     AddRow(parts, 1, MakeLabel(GroupBox1, "LabelClvd", "CLVD:", false), MakeLabel(GroupBox1, "CLVD", "-", true), "[%]");
     AddRow(parts, 2, MakeLabel(GroupBox1, "LabelDbcp", "Double couple:", false), MakeLabel(GroupBox1, "DBCP", "-", true),
@@ -94,8 +103,7 @@ TResults::TResults(QWidget* AParent) : QWidget(AParent) {
 
     // Nodal planes: strike, dip, rake of A and B, Greek symbols as text.
     GroupBox2 = MakeGroup(this, "GroupBox2", "Nodal planes");
-    auto* planes = new QGridLayout(GroupBox2);
-    planes->setVerticalSpacing(1);
+    auto* planes = Tight(new QGridLayout(GroupBox2));
     const char* symbols[3] = {"\u03A6", "\u03B4", "\u03BB"};
     const char* plane[2][3] = {{"A", "dA", "rA"}, {"B", "dB", "rB"}};
     for (int p = 0; p < 2; ++p) {
@@ -105,15 +113,17 @@ TResults::TResults(QWidget* AParent) : QWidget(AParent) {
             symbol->setTextFormat(Qt::RichText);
             planes->addWidget(symbol, p, 3 * c);
             planes->addWidget(MakeLabel(GroupBox2, plane[p][c], "-", true), p, 3 * c + 1);
-            planes->addWidget(new QLabel(Degree, GroupBox2), p, 3 * c + 2);
+            if (c < 2)
+                planes->addWidget(new QLabel(Degree, GroupBox2), p, 3 * c + 2);
+            else
+                planes->addWidget(new QLabel(Degree, GroupBox2), p, 3 * c + 2, Qt::AlignLeft);
         }
     }
     layout->addWidget(GroupBox2);
 
     // P, T and B axes.
     GroupBox3 = MakeGroup(this, "GroupBox3", "Cardinal axes");
-    auto* axes = new QGridLayout(GroupBox3);
-    axes->setVerticalSpacing(1);
+    auto* axes = Tight(new QGridLayout(GroupBox3));
     Label27 = MakeLabel(GroupBox3, "Label27", "P-Axis trend/plunge", false);
     Label28 = MakeLabel(GroupBox3, "Label28", "T-Axis trend/plunge", false);
     Label29 = MakeLabel(GroupBox3, "Label29", "B-Axis trend/plunge", false);
@@ -130,8 +140,7 @@ TResults::TResults(QWidget* AParent) : QWidget(AParent) {
     layout->addWidget(GroupBox3);
 
     // Quality and fault type.
-    auto* quality = new QGridLayout;
-    quality->setVerticalSpacing(1);
+    auto* quality = Tight(new QGridLayout);
     Label8 = MakeLabel(this, "Label8", "Quality factor:", false);
     AddRow(quality, 0, Label8, MakeLabel(this, "QI", "-", true), "[%]");
     Label9 = MakeLabel(this, "Label9", "Fault type:", false);

@@ -43,11 +43,12 @@ using namespace Tavo;
 
 namespace {
 
-// Widths of the right panel: as designed, with the jackknife panel collapsed or hidden, expanded.
-constexpr int RightPanelDesignWidth = 408;
+// Widths of the right panel: with the jackknife panel hidden or collapsed to its button, and
+// with the panel open wide enough to read a removed station's name and phase.
 constexpr int RightPanelNarrowWidth = 281;
-constexpr int RightPanelExpandedWidth = 331;
-constexpr int JacknifePanelWidth = 62;
+constexpr int JacknifePanelWidth = 104;
+constexpr int JacknifeButtonWidth = 12;
+constexpr int RightPanelExpandedWidth = RightPanelNarrowWidth - JacknifeButtonWidth + JacknifePanelWidth;
 
 QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
@@ -112,7 +113,7 @@ void TExpandPanel::SetExpanded(bool AExpanded) {
     FContent->setVisible(AExpanded);
     FButton->setArrowType(AExpanded ? Qt::LeftArrow : Qt::RightArrow);
     FButton->setToolTip(AExpanded ? "Hide the jackknife list" : "Show the jackknife list");
-    setFixedWidth(AExpanded ? FExpandedWidth : FButton->sizeHint().width());
+    setFixedWidth(AExpanded ? FExpandedWidth : JacknifeButtonWidth);
     if (AExpanded)
         emit PanelExpanded();
     else
@@ -172,7 +173,7 @@ TfmOutput::TfmOutput(const SMTThreadStruct& AJob, QWidget* AParent)
     // Right: jackknife list, pages, depth track.
     RightPanel = new QWidget(this);
     RightPanel->setObjectName("RightPanel");
-    RightPanel->setFixedWidth(RightPanelDesignWidth);
+    RightPanel->setFixedWidth(RightPanelExpandedWidth);
     auto* rightLayout = new QVBoxLayout(RightPanel);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);

@@ -140,7 +140,7 @@ TEST_F(ResultWindowTest, PanelsFollowTheTestsOfTheJob) {
             window->EPanel->SetExpanded(false);
             EXPECT_EQ(window->RightPanel->width(), 281);
             window->EPanel->SetExpanded(true);
-            EXPECT_EQ(window->RightPanel->width(), 331);
+            EXPECT_EQ(window->RightPanel->width(), 373);
         }
         if (c.TrackShown) {
             EXPECT_EQ(window->DepthTrack->maximum(), 2);
