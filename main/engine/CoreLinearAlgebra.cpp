@@ -1,6 +1,7 @@
 #include "main/engine/CoreLinearAlgebra.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Tavo {
 
@@ -120,6 +121,33 @@ double ConditionRatio(const CoreMatrix a, int n) {
         hi = std::fmax(hi, std::fabs(e[i]));
     }
     return hi > 0 ? lo / hi : 0.0;
+}
+
+bool SolveLinearSystem(int K, CoreMatrix B, double r[], double y[]) {
+    double scale = 0;
+    for (int i = 1; i <= K; ++i)
+        for (int j = 1; j <= K; ++j) scale = std::fmax(scale, std::fabs(B[i][j]));
+    for (int c = 1; c <= K; ++c) {
+        int p = c;
+        for (int i = c + 1; i <= K; ++i)
+            if (std::fabs(B[i][c]) > std::fabs(B[p][c])) p = i;
+        if (!(std::fabs(B[p][c]) > 1e-14 * scale)) return false;
+        if (p != c) {
+            for (int j = 1; j <= K; ++j) std::swap(B[p][j], B[c][j]);
+            std::swap(r[p], r[c]);
+        }
+        for (int i = c + 1; i <= K; ++i) {
+            const double f = B[i][c] / B[c][c];
+            for (int j = c; j <= K; ++j) B[i][j] -= f * B[c][j];
+            r[i] -= f * r[c];
+        }
+    }
+    for (int i = K; i >= 1; --i) {
+        double s = r[i];
+        for (int j = i + 1; j <= K; ++j) s -= B[i][j] * y[j];
+        y[i] = s / B[i][i];
+    }
+    return true;
 }
 
 void InvertMatrix(const CoreMatrix a, CoreMatrix ainv, int n) {

@@ -9,6 +9,9 @@ using CoreMatrix = double[10][10];
 
 // ainv := inverse of a; a is not changed. A singular matrix gives large finite values.
 void InvertMatrix(const CoreMatrix a, CoreMatrix ainv, int n);
+// Solves B y = r (1..K) by Gaussian elimination with partial pivoting, overwriting B and r; false
+// when a pivot vanishes against the matrix's scale (a singular system).
+bool SolveLinearSystem(int K, CoreMatrix B, double r[], double y[]);
 // Eigenvalues [1..n] of the symmetric matrix a (cyclic Jacobi rotations), unsorted.
 void SymmetricEigenvalues(const CoreMatrix a, double e[10], int n);
 // Smallest over largest eigenvalue magnitude of the symmetric matrix a: 1 for a multiple of the

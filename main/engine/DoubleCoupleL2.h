@@ -1,7 +1,7 @@
 #pragma once
-// Double-couple solution of an L2 run: the double couple of least squared amplitude misfit,
-// found by a constrained Gauss-Newton iteration started from the principal axes of the
-// trace-null solution.
+// Double-couple solution of an L2 run: the double couple of least squared amplitude misfit, found
+// by damped Gauss-Newton steps in moment and orientation, run to convergence from several
+// orientations built from the principal axes of the trace-null solution.
 namespace Tavo {
 
 // Direction-cosine products of every line (frame north, east, up) into RadiationProduct.

@@ -1,6 +1,7 @@
 #include "main/engine/ExactL1.h"
 
-#include "main/engine/FaultGeometry.h"
+#include "main/engine/CoreLinearAlgebra.h"
+#include "main/engine/DoubleCoupleFrame.h"
 #include "main/engine/GridSearchL1.h"
 #include "main/engine/MomentTensorCore.h"
 
@@ -11,35 +12,6 @@
 namespace Tavo {
 
 namespace {
-
-// Solves the K by K system B y = r by Gaussian elimination with partial pivoting; false when a
-// pivot vanishes against the matrix's scale.
-bool SolveSmall(int K, double B[7][7], double r[7], double y[7]) {
-    double scale = 0;
-    for (int i = 1; i <= K; ++i)
-        for (int j = 1; j <= K; ++j) scale = std::fmax(scale, std::fabs(B[i][j]));
-    for (int c = 1; c <= K; ++c) {
-        int p = c;
-        for (int i = c + 1; i <= K; ++i)
-            if (std::fabs(B[i][c]) > std::fabs(B[p][c])) p = i;
-        if (!(std::fabs(B[p][c]) > 1e-14 * scale)) return false;
-        if (p != c) {
-            for (int j = 1; j <= K; ++j) std::swap(B[p][j], B[c][j]);
-            std::swap(r[p], r[c]);
-        }
-        for (int i = c + 1; i <= K; ++i) {
-            const double f = B[i][c] / B[c][c];
-            for (int j = c; j <= K; ++j) B[i][j] -= f * B[c][j];
-            r[i] -= f * r[c];
-        }
-    }
-    for (int i = K; i >= 1; --i) {
-        double s = r[i];
-        for (int j = i + 1; j <= K; ++j) s -= B[i][j] * y[j];
-        y[i] = s / B[i][i];
-    }
-    return true;
-}
 
 double Dot(const double a[7], const double b[7], int K) {
     double s = 0;
@@ -110,20 +82,21 @@ bool FitL1Linear(const L1Rows& R, double x[7]) {
     for (int iteration = 0; iteration < 50 * n + 100; ++iteration) {
         // The vertex of the basis and the edges leaving it: d_j keeps the other basis lines fitted
         // and moves line j's prediction by one.
-        double B[7][7], rhs[7], d[7][7];
+        CoreMatrix B;
+        double rhs[7], d[7][7];
         for (int j = 1; j <= K; ++j) {
             for (int k = 1; k <= K; ++k) B[j][k] = A[basis[j]][k];
             rhs[j] = b[basis[j]];
         }
         double vertex[7];
-        if (!SolveSmall(K, B, rhs, vertex)) break;
+        if (!SolveLinearSystem(K, B, rhs, vertex)) break;
         for (int j = 1; j <= K; ++j) {
             double e[7] = {};
             e[j] = 1;
             for (int a = 1; a <= K; ++a)
                 for (int k = 1; k <= K; ++k) B[a][k] = A[basis[a]][k];
             double col[7];
-            if (!SolveSmall(K, B, e, col)) return false;
+            if (!SolveLinearSystem(K, B, e, col)) return false;
             for (int k = 1; k <= K; ++k) d[j][k] = col[k];
         }
         double f = 0;
@@ -211,31 +184,13 @@ double TraceNullMisfit(const double m[6]) {
     return f;
 }
 
-// Components 1..5 of mu (t tt - p pt).
-void DoubleCoupleComponents(double mu, const double t[3], const double p[3], double m[6]) {
-    m[1] = mu * (t[0] * t[0] - p[0] * p[0]);
-    m[2] = mu * (t[0] * t[1] - p[0] * p[1]);
-    m[3] = mu * (t[0] * t[2] - p[0] * p[2]);
-    m[4] = mu * (t[1] * t[1] - p[1] * p[1]);
-    m[5] = mu * (t[1] * t[2] - p[1] * p[2]);
-}
-
-// Turns v by the rotation vector w (Rodrigues).
-void Rotate(const double w[3], double v[3]) {
-    const double angle = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-    if (angle == 0) return;
-    const double k[3] = {w[0] / angle, w[1] / angle, w[2] / angle};
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double kv = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
-    const double cross[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
-    for (int a = 0; a < 3; ++a) v[a] = v[a] * c + cross[a] * s + k[a] * kv * (1 - c);
-}
-
-// Best scalar moment of the unit double couple (t, p): the weighted median of the ratios.
-double BestMoment(const double t[3], const double p[3]) {
+// Best scalar moment of the orientation of f: the weighted median of the lines' ratios.
+double BestMoment(const DoubleCoupleFrame& f) {
     const auto& c = CoreState;
-    double unit[6];
-    DoubleCoupleComponents(1.0, t, p, unit);
+    DoubleCoupleFrame unitFrame = f;
+    unitFrame.Moment = 1;
+    double unit[7];
+    unitFrame.Components(unit);
     std::pair<double, double> ratio[MaxCoreLines];
     int count = 0;
     double total = 0;
@@ -248,7 +203,7 @@ double BestMoment(const double t[3], const double p[3]) {
         ratio[count++] = {c.Displacement[i] / qi, std::fabs(qi)};
         total += std::fabs(qi);
     }
-    if (count == 0) return 0;
+    if (count == 0) return f.Moment;
     std::sort(ratio, ratio + count);
     double acc = 0;
     for (int k = 0; k < count; ++k) {
@@ -258,17 +213,20 @@ double BestMoment(const double t[3], const double p[3]) {
     return ratio[count - 1].first;
 }
 
-// Replaces the moment of the double couple (t, p) by its best one when that lowers the misfit f;
-// m holds mu (t tt - p pt).
-void TakeBestMoment(const double t[3], const double p[3], double& mu, double m[6], double& f) {
-    const double median = BestMoment(t, p);
-    double trial[6];
-    DoubleCoupleComponents(median, t, p, trial);
-    const double g = TraceNullMisfit(trial);
-    if (g < f) {
-        mu = median;
-        f = g;
-        std::copy(trial, trial + 6, m);
+double FrameMisfit(const DoubleCoupleFrame& f) {
+    double m[7];
+    f.Components(m);
+    return TraceNullMisfit(m);
+}
+
+// Gives f its best moment when that lowers the misfit s.
+void TakeBestMoment(DoubleCoupleFrame& f, double& s) {
+    DoubleCoupleFrame trial = f;
+    trial.Moment = BestMoment(f);
+    const double t = FrameMisfit(trial);
+    if (t < s) {
+        f = trial;
+        s = t;
     }
 }
 
@@ -313,45 +271,20 @@ void RefineDoubleCoupleL1(double m[6]) {
     const auto& c = CoreState;
     const int n = c.LineCount;
     const double m6[7] = {0, m[1], m[2], m[3], m[4], m[5], -m[1] - m[4]};
-    const PrincipalAxes axes = CalcPrincipalAxes(m6);
-    double t[3] = {axes.T[0], axes.T[1], axes.T[2]}, p[3] = {axes.P[0], axes.P[1], axes.P[2]};
-    double mu = (axes.ET - axes.EP) / 2;
-    if (!(mu > 0) || !std::isfinite(mu)) return;
-    double current[6];
-    DoubleCoupleComponents(mu, t, p, current);
-    double f = TraceNullMisfit(current);
-    TakeBestMoment(t, p, mu, current, f);
+    DoubleCoupleFrame f = DoubleCoupleFrame::FromTensor(m6);
+    if (!(f.Moment > 0) || !std::isfinite(f.Moment)) return;
+    double s = FrameMisfit(f);
+    TakeBestMoment(f, s);
 
     static thread_local L1Rows rows;
     rows.Unknowns = 4;
     double prox = 1e-2;
-    for (int iteration = 0; iteration < 200 && prox < 1e9 && f > 0; ++iteration) {
-        // Columns: the change of the tensor per relative change of the moment and per small
-        // rotation about north, east and down (mu (W D - D W), W the rotation's generator).
-        double D[3][3];
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) D[a][b] = t[a] * t[b] - p[a] * p[b];
-        double columns[5][6];
-        for (int k = 1; k <= 5; ++k) columns[1][k] = current[k];
-        for (int axis = 0; axis < 3; ++axis) {
-            double W[3][3] = {};
-            const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
-            W[a2][a1] = 1;
-            W[a1][a2] = -1;
-            double S[3][3];
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b) {
-                    double s = 0;
-                    for (int k = 0; k < 3; ++k) s += W[a][k] * D[k][b] - D[a][k] * W[k][b];
-                    S[a][b] = mu * s;
-                }
-            double* col = columns[2 + axis];
-            col[1] = S[0][0];
-            col[2] = S[0][1];
-            col[3] = S[0][2];
-            col[4] = S[1][1];
-            col[5] = S[1][2];
-        }
+    for (int iteration = 0; iteration < 200 && prox < 1e9 && s > 0; ++iteration) {
+        // Unknowns: the relative change of the moment and a small rotation about north, east and
+        // down, each moving the tensor along one of the frame's directions.
+        double columns[4][7], current[7];
+        f.Directions(columns);
+        f.Components(current);
         double size = 0;
         for (int i = 1; i <= n; ++i) {
             double row[6];
@@ -360,7 +293,7 @@ void RefineDoubleCoupleL1(double m[6]) {
             for (int k = 1; k <= 5; ++k) predicted += row[k] * current[k];
             for (int v = 1; v <= 4; ++v) {
                 double a = 0;
-                for (int k = 1; k <= 5; ++k) a += row[k] * columns[v][k];
+                for (int k = 1; k <= 5; ++k) a += row[k] * columns[v - 1][k];
                 rows.A[i - 1][v] = a;
                 size += std::fabs(a);
             }
@@ -377,27 +310,25 @@ void RefineDoubleCoupleL1(double m[6]) {
         if (!FitL1Linear(rows, step)) break;
         const double length = std::sqrt(step[1] * step[1] + step[2] * step[2] + step[3] * step[3] + step[4] * step[4]);
         if (!(length > 1e-15)) break;
-        double t2[3] = {t[0], t[1], t[2]}, p2[3] = {p[0], p[1], p[2]};
+        DoubleCoupleFrame trial = f;
+        trial.Moment *= 1 + step[1];
         const double w[3] = {step[2], step[3], step[4]};
-        Rotate(w, t2);
-        Rotate(w, p2);
-        double mu2 = mu * (1 + step[1]);
-        double trial[6];
-        DoubleCoupleComponents(mu2, t2, p2, trial);
-        double g = TraceNullMisfit(trial);
-        TakeBestMoment(t2, p2, mu2, trial, g);
-        if (g < f) {
-            std::copy(t2, t2 + 3, t);
-            std::copy(p2, p2 + 3, p);
-            mu = mu2;
-            f = g;
-            std::copy(trial, trial + 6, current);
+        trial.Rotate(w);
+        double t = FrameMisfit(trial);
+        TakeBestMoment(trial, t);
+        if (t < s) {
+            f = trial;
+            s = t;
             prox = std::fmax(prox / 4, 1e-6);
         } else {
             prox *= 8;
         }
     }
-    if (f < TraceNullMisfit(m)) std::copy(current + 1, current + 6, m + 1);
+    if (s < TraceNullMisfit(m)) {
+        double out[7];
+        f.Components(out);
+        std::copy(out + 1, out + 6, m + 1);
+    }
 }
 
 } // namespace Tavo

@@ -114,16 +114,34 @@ double BestScaledMisfit(const Tensor6& unit) {
     return f;
 }
 
-double Misfit(double strike, double dip, double rake) { return BestScaledMisfit(DoubleCouple(strike, dip, rake)); }
+// Least squared misfit (amplitudes of the L2 rows, GreenRow x 1e-12) of moment times the unit
+// double couple: the least-squares moment.
+double BestScaledSquared(const Tensor6& unit) {
+    const auto& c = CoreState;
+    std::vector<double> q(c.LineCount + 1);
+    double sdq = 0, sqq = 0;
+    for (int i = 1; i <= c.LineCount; ++i) {
+        const double* g = c.GreenRow[i];
+        q[i] = (g[1] * unit[1] + g[2] * unit[2] + g[3] * unit[3] + g[4] * unit[4] + g[5] * unit[5] + g[6] * unit[6]) *
+               1e-12;
+        sdq += q[i] * c.Displacement[i];
+        sqq += q[i] * q[i];
+    }
+    const double m0 = sqq > 0 ? sdq / sqq : 0;
+    double f = 0;
+    for (int i = 1; i <= c.LineCount; ++i) f += (m0 * q[i] - c.Displacement[i]) * (m0 * q[i] - c.Displacement[i]);
+    return f;
+}
 
-} // namespace
-
-double StrikeDipRakeSearchL1() {
+// Least misfit over strike, dip and rake: a 6-degree grid, then a pattern search from its 12 best
+// points down to 1e-7 degree.
+template <class Misfit>
+double StrikeDipRakeSearch(Misfit misfit) {
     struct Point { double f, s, d, r; };
     std::vector<Point> coarse;
     for (double s = 0; s < 360; s += 6)
         for (double d = 3; d <= 90; d += 6)
-            for (double r = -180; r < 180; r += 6) coarse.push_back({Misfit(s, d, r), s, d, r});
+            for (double r = -180; r < 180; r += 6) coarse.push_back({misfit(DoubleCouple(s, d, r)), s, d, r});
     std::sort(coarse.begin(), coarse.end(), [](const Point& a, const Point& b) { return a.f < b.f; });
     double best = coarse[0].f;
     for (int start = 0; start < 12; ++start) {
@@ -136,7 +154,7 @@ double StrikeDipRakeSearchL1() {
                     for (int dd = -1; dd <= 1; ++dd)
                         for (int dr = -1; dr <= 1; ++dr) {
                             const double d = std::clamp(p.d + dd * h, 0.0, 90.0);
-                            const double f = Misfit(p.s + ds * h, d, p.r + dr * h);
+                            const double f = misfit(DoubleCouple(p.s + ds * h, d, p.r + dr * h));
                             if (f < p.f) {
                                 p = {f, p.s + ds * h, d, p.r + dr * h};
                                 moved = true;
@@ -148,6 +166,12 @@ double StrikeDipRakeSearchL1() {
     }
     return best;
 }
+
+} // namespace
+
+double StrikeDipRakeSearchL2() { return StrikeDipRakeSearch(BestScaledSquared); }
+
+double StrikeDipRakeSearchL1() { return StrikeDipRakeSearch(BestScaledMisfit); }
 
 namespace {
 

@@ -12,6 +12,8 @@ double IrlsL1Full();
 // Least sum of absolute residuals over double couples: a search over strike, dip and rake with the
 // best moment for each orientation.
 double StrikeDipRakeSearchL1();
+// Least sum of squared residuals (the L2 rows: GreenRow x 1e-12) over double couples, likewise.
+double StrikeDipRakeSearchL2();
 
 // The exact least sum of absolute residuals over full (6 unknowns) or trace-null (5) tensors, by
 // visiting every vertex of the fit: every set of that many lines, fitted exactly. Meant for small

@@ -3,10 +3,12 @@
 #include "main/engine/FaultGeometry.h"
 #include "main/engine/InvertMomentTensor.h"
 #include "main/engine/MomentTensorCore.h"
+#include "main/engine/tests/L1Reference.h"
 #include "main/engine/tests/SyntheticEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace Tavo;
@@ -193,4 +195,55 @@ TEST(InversionEntry, OtherNormComputesNothing) {
     InvertMomentTensor(2, 1, BuildInput(st, DoubleCouple(1, 2, 3, 1e14)), &progress);
     EXPECT_EQ(progress.load(), 360);
     EXPECT_EQ(CoreState.SolutionTable[1][1], before);
+}
+
+// Data of a source far from a double couple (mostly CLVD) have several double-couple minima; the
+// fit must find the best one whatever the orientation, as an independent strike, dip and rake
+// search over the same least-squares misfit does.
+TEST(L2Inversion, DoubleCoupleOfClvdLikeDataIsTheBestDoubleCouple) {
+    // diag(2, -1, -1) plus a little double couple, turned by the Euler angles (z, y, z).
+    auto turned = [](double e1, double e2, double e3, double share) {
+        auto rot = [](int axis, double deg) {
+            const double c = std::cos(deg * M_PI / 180), s = std::sin(deg * M_PI / 180);
+            std::array<std::array<double, 3>, 3> r{};
+            const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+            r[axis][axis] = 1;
+            r[a][a] = r[b][b] = c;
+            r[a][b] = -s;
+            r[b][a] = s;
+            return r;
+        };
+        auto mul = [](const auto& x, const auto& y) {
+            std::array<std::array<double, 3>, 3> r{};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    for (int k = 0; k < 3; ++k) r[i][j] += x[i][k] * y[k][j];
+            return r;
+        };
+        const auto q = mul(mul(rot(2, e1), rot(1, e2)), rot(2, e3));
+        const double d[3] = {2, -1 + share, -1 - share};
+        Tensor6 m{};
+        const int index[3][3] = {{1, 2, 3}, {2, 4, 5}, {3, 5, 6}};
+        for (int i = 0; i < 3; ++i)
+            for (int j = i; j < 3; ++j) {
+                double v = 0;
+                for (int k = 0; k < 3; ++k) v += q[i][k] * d[k] * q[j][k];
+                m[index[i][j]] = v * 1e13;
+            }
+        return m;
+    };
+    const struct {
+        double E1, E2, E3, Share;
+    } cases[] = {{0, 0, 0, 0.1}, {30, 50, 10, 0.2}, {120, 80, 200, 0.05}, {250, 20, 75, 0.3},
+                 {310, 135, 40, 0.15}, {75, 95, 300, 0.25}};
+    for (const auto& c : cases) {
+        const Tensor6 m = turned(c.E1, c.E2, c.E3, c.Share);
+        InvertMomentTensor(NormL2, 1, BuildInput(SpreadStations(14, 61), m, 0.02, 3), nullptr);
+        const double fitted = SquaredAmplitudeMisfit(CoreColumn(3).data());
+        const double best = StrikeDipRakeSearchL2();
+        EXPECT_LE(fitted, best * (1 + 1e-3)) << c.E1 << " " << c.E2 << " " << c.E3 << ": " << fitted / best;
+        const Eigen3 e = JacobiEigen(CoreColumn(3));
+        EXPECT_NEAR(e.values[1] / e.values[2], 0, 1e-9);
+        EXPECT_NEAR(e.values[0] / e.values[2], -1, 1e-9);
+    }
 }
