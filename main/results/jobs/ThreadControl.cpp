@@ -278,6 +278,8 @@ void ThreadControl::SyncJobEnded(JobEntry& AEntry) {
     if (QStandardItem* cell = Cell(AEntry, ColumnState)) {
         cell->setData(100, PercentRole);
         cell->setText(failed ? StateError : StateFinished);
+        // Why the job failed, for the user who points at "Error".
+        if (failed && item.Job) cell->setToolTip(QString::fromStdString(item.Job->StatusText));
     }
     if (QStandardItem* cell = Cell(AEntry, ColumnProcess)) SetRowImage(*cell, failed ? ImageFailed : ImageFinished);
 }

@@ -225,6 +225,8 @@ TEST_F(Supervisor, AFailedJobShowsErrorAndNeverItsResult) {
         Stub.SetOutcome(outcome);
         const int id = RunToEnd(MakeJob("bad"));
         EXPECT_EQ(StateText(id), StateError);
+        EXPECT_EQ(Cell(id, ColumnState)->toolTip().toStdString(), Control->FindJob(id)->Job->StatusText);
+        EXPECT_FALSE(Control->FindJob(id)->Job->StatusText.empty());
         EXPECT_EQ(RowImage(id), ImageFailed);
         EXPECT_EQ(Percent(id), 100);
         EXPECT_EQ(StateOf(id), JobIdle);
