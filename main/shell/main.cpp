@@ -1,10 +1,14 @@
 // tavo2: the program entry. One optional argument: a file opened at start-up without a dialog.
 #include "main/core/globals/GeneralData.h"
+#include "main/core/ui/Guarded.h"
 #include "main/core/ui/QtReporter.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/TfmSplash.h"
 #include "main/shell/UnixSignalQuit.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,15 +18,17 @@ int main(int argc, char** argv) {
     Tavo::StartGlobals();
     int rc = 0;
     {
+        auto splash = std::make_unique<TfmSplash>();
+        splash->FadeIn();
         TfmMain window;
-        fmMain = &window;
         QtReporter reporter(&window);
-        const QStringList args = QApplication::arguments();
-        if (args.size() > 1) window.SetCommandLineFile(args.at(1));
+        RunGuarded([&] { window.Hooks.CreateProgramForms(window); });
+        window.CommandLineFile = CommandLineFileOf(QApplication::arguments());
         InstallUnixSignalQuit(&window);
-        window.show();
+        splash->FadeOut();
+        window.showMaximized();
         rc = QApplication::exec();
-        fmMain = nullptr;
+        splash.reset();
     }
     Tavo::ShutdownGlobals();
     return rc;

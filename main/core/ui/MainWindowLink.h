@@ -11,21 +11,40 @@
 class QAction;
 class QMdiArea;
 class QMenu;
+class QWidget;
 
 class MainWindowLink {
 public:
     virtual ~MainWindowLink();
+    // The main window itself (owner of modal dialogs); null without one.
+    virtual QWidget* MainWindow() { return nullptr; }
     // The MDI area that document windows open in; null without a main window.
     virtual QMdiArea* MdiArea() { return nullptr; }
     // Recomputes which commands are enabled, after a window's state (modified flag, selection,
     // gain) changed.
     virtual void UpdateActionStates() {}
-    // The main window's action of that objectName ("mShowStations"), for a window's pop-up menu
-    // that offers main-window commands; null when there is none.
-    virtual QAction* Action(const QString& AName) { (void)AName; return nullptr; }
-    // Gives a window's pop-up menu the program's menu painting (unless the preferences ask for
-    // the plain style).
-    virtual void HookOwnerDrawMenu(QMenu* AMenu) { (void)AMenu; }
+    // The kind of the active MDI child (WindowKind of MdiChild.h); 1 (none) by default.
+    virtual int ActiveWindowKind() { return 1; }
+    // One of the main window's actions by its name ("mGraph1On", "mShowDC"), for the checked
+    // states a window writes and for pop-up menus that offer the main window's commands; null
+    // when there is no such action.
+    virtual QAction* Action(const QString& /*AName*/) { return nullptr; }
+    // The caption of a tool-bar label of the main window ("ChannelEdit", "Graph1Magnification",
+    // "Graph2Magnification", "MarkerType"); empty without one.
+    virtual QString ToolBarLabel(const QString& /*AName*/) { return {}; }
+    virtual void SetToolBarLabel(const QString& /*AName*/, const QString& /*AText*/) {}
+    // Gives a pop-up menu the program's own menu painting (unless the preferences ask for the
+    // plain look).
+    virtual void HookOwnerDrawMenu(QMenu* /*AMenu*/) {}
+    // Rewrites the captions of the time-window step commands from the active seismogram window.
+    virtual void UpdateTimeWindowCaptions() {}
+    // Rebuilds the marker commands and menus from the marker definitions.
+    virtual void UpdateMarkerMenus() {}
+    // A seismogram window closing takes its waveform off the main window's list of open files.
+    virtual void RemoveOpenFile(const QString& /*APath*/) {}
+    // One of the permanent windows by its kind (2 network, 3 processing, 8 modules, 9 database);
+    // null when it does not exist.
+    virtual QWidget* PermanentWindow(int /*AKind*/) { return nullptr; }
 };
 
 // The link in use: the one installed last, or the do-nothing default.

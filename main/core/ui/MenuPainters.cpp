@@ -101,8 +101,8 @@ void DrawMenuItem(const MenuItemView* AItem, QPainter& ACanvas, const QRect& ARe
     const bool disabled = AState.testFlag(MenuDrawFlag::Disabled);
     const QColor fontColor = disabled ? AColors.DisabledFontColor : AColors.EnabledFontColor;
     if (const QImage* image = ImageAt(disabled ? ADisabledImages : AEnabledImages, AItem->ImageIndex)) {
-        ACanvas.drawImage(QPoint(ARect.left() + MenuLayout::IconLeft, ARect.top() + MenuLayout::IconTop),
-                          image->convertToFormat(QImage::Format_RGB32));
+        // Icons with a transparent background show the strip or the selection behind them.
+        ACanvas.drawImage(QPoint(ARect.left() + MenuLayout::IconLeft, ARect.top() + MenuLayout::IconTop), *image);
     }
 
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;

@@ -1,0 +1,117 @@
+#include "main/shell/ActionTable.h"
+
+#include <cstring>
+
+namespace {
+using H = ActionHandler;
+using I = MainIcon;
+constexpr bool Check = true;
+constexpr bool Plain = false;
+} // namespace
+
+// Captions and hints are the English texts of the interface; mShowStationLabels keeps its Polish
+// texts and mWindowMBIChild its internal caption, as they always had. The four time-window step
+// captions are rewritten with the step length as soon as the settings are saved.
+const ActionDefinition MainActions[MainActionCount] = {
+    {"mCreateSelection", 0, H::CreateSelection, "", "Create selection", "Creates selection between two markers", nullptr, I::CreateSelection, Plain},
+    {"mExport", 0, H::Export, "Ctrl+E", "Export", "Export", "Exports file", I::Export, Plain},
+    {"mGraph1", 0, H::Empty, "", "Velocity seismogram", "", "", I::Velocity, Plain},
+    {"mGraph2", 0, H::Empty, "", "Displacement seismogram", "", "", I::Displacement, Plain},
+    {"mGraphVisibility", 0, H::Empty, "", "Graphs visibility", "", "", I::BothGraphs, Plain},
+    {"mImport", 0, H::Import, "Ctrl+I", "Import", "Import", "Import file", I::Import, Plain},
+    {"mMarkerType", 0, H::Empty, "", "Marker type", "Marker type", "Sets the marker's type", I::FreeMarker, Plain},
+    {"mOpenFile", 0, H::OpenMBIFile, "Ctrl+O", "Open", "Open file", "Opens signal/signal definition file", I::Open, Plain},
+    {"mPrint", 0, H::Print, "Ctrl+P", "Print", "Print", "Prints document", I::Print, Plain},
+    {"mSaveFile", 0, H::SaveFile, "Ctrl+S", "Save", "Save file", "Saves signal definition file", I::Save, Plain},
+    {"mSolutionSorter", 0, H::SolutionSorter, "", "Marker autofilter...", "Filters out markers to the seismic moment tensor solution", nullptr, I::Filter, Plain},
+    {"mSurroundSelection", 0, H::SurroundSelection, "", "Surround selection", "Surrounds selection with markers", nullptr, I::SurroundSelection, Plain},
+    {"mWindowMBIChild", 0, H::WindowMBIChild, "", "mWindowMBIChild", "Show graph windows", nullptr, I::WindowList, Plain},
+    {"mSMTStartL1", 1, H::SMTStart, "", "Seismic moment tensor (L1)", "Seismic moment tensor (L1)", "Starts seismic moment tensor's processing using L1 norm", I::SmtL1, Plain},
+    {"mTimeWindowWider", 1, H::TimeWindow, "", "Zoom in time window", "Zoom in time window", "Zooms in time window", I::TimeWider, Plain},
+    {"mSMTStartL2", 2, H::SMTStart, "", "Seismic moment tensor (L2)", "Seismic moment tensor (L2)", "Starts seismic moment tensor's processing using L2 norm", I::SmtL2, Plain},
+    {"mTimeWindowsShrink", 2, H::TimeWindow, "", "Zoom out time window", "Zoom out time window", "Zooms out time window", I::TimeNarrower, Plain},
+    {"mTimeWindowsFastNext", 4, H::TimeWindow, "Shift+Right", "Fast forward", "Fast forward", "Moves time window fast forward", I::TimeFastForward, Plain},
+    {"mTimeWindowsFastPrevious", 5, H::TimeWindow, "Shift+Left", "Fast backward", "Fast backward", "Moves time window fast backward", I::TimeFastBackward, Plain},
+    {"mTimeWindowSlowNext", 6, H::TimeWindow, "Right", "Forward", "Forward", "Moves time window forward", I::TimeForward, Plain},
+    {"mTimeWindowSlowPrevious", 7, H::TimeWindow, "Left", "Backward", "Backward", "Move time window backward", I::TimeBackward, Plain},
+    {"mShowFirst5Seconds", 8, H::TimeWindow, "", "First 5 seconds", "Show first 5 seconds of seismogram", nullptr, I::First5, Plain},
+    {"mShowFirst10Seconds", 9, H::TimeWindow, "", "First 10 seconds", "Show first 10 seconds of seismogram", nullptr, I::First10, Plain},
+    {"mFreeMarker", 100, H::DOnset, "", "Any marker", "Enables marker choice window", nullptr, I::FreeMarker, Plain},
+    {"mEndProgram", 1001, H::ExecuteCommand, "Ctrl+Q", "Quit", "Quit program", "Finishes application", I::Quit, Plain},
+    {"mPrintProperties", 1002, H::ExecuteCommand, "", "Print properties...", "Print properties", "Opens print properties window", I::PrintSetup, Plain},
+    {"mPreferences", 1003, H::ExecuteCommand, "F12", "Preferences...", "Preferences", "Application preferences window", I::Preferences, Plain},
+    {"mArrange", 2001, H::ExecuteCommand, "", "Arrange", "Arrange", "Arrange windows", I::Arrange, Plain},
+    {"mTileHorizontal", 2002, H::ExecuteCommand, "Ctrl+Alt+H", "Tile horizontal", "Tiles windows horizontally", nullptr, I::TileHorizontal, Plain},
+    {"mTileVertical", 2003, H::ExecuteCommand, "Ctrl+Alt+V", "Tile vertical", "Tiles windows vertically", nullptr, I::TileVertical, Plain},
+    {"mCascade", 2004, H::ExecuteCommand, "Ctrl+Alt+C", "Cascade", "Cascade", "Cascade windows", I::Cascade, Plain},
+    {"mFullScreen", 2005, H::ExecuteCommand, "F11", "Full screen", "Turns on/off full screen mode", nullptr, I::FullScreen, Check},
+    {"mPanelNavigation", 2006, H::ExecuteCommand, "", "Navigation panel", "Enable/Disable navigation panel", nullptr, I::None, Check},
+    {"mPanelMagnification", 2007, H::ExecuteCommand, "", "Zoom panel", "Enable/Disable zoom panel", nullptr, I::None, Check},
+    {"mPanelMarkers", 2008, H::ExecuteCommand, "", "Marker panel", "Enable/Disable marker panel", nullptr, I::None, Check},
+    {"mPanelFile", 2009, H::ExecuteCommand, "", "File panel", "Enable/Disable file panel", nullptr, I::None, Check},
+    {"mPanelOkna", 2010, H::ExecuteCommand, "", "Available windows", "Enable/Disable available windows panel", nullptr, I::None, Check},
+    {"mWindowNet", 2011, H::ExecuteCommand, "Ctrl+Alt+N", "Network window", "Network window", "Shows networj configuration window", I::NetworkWindow, Plain},
+    {"mThreads", 2012, H::ExecuteCommand, "Ctrl+Alt+T", "Processing window", "Shows processing window", nullptr, I::ProcessingWindow, Plain},
+    {"mSeismogramProperties", 3001, H::ExecuteCommand, "Alt+Return", "Seismogram properties...", "Seismogram properties", "Opens a signal properties window", I::Properties, Plain},
+    {"mZoomIn", 3002, H::ExecuteCommand, "", "Zoom in", "Zoom in", "Zooms in time window", I::ZoomIn, Plain},
+    {"mZoomOut", 3003, H::ExecuteCommand, "", "Zoom out", "Zoom out", "Zooms out time window", I::ZoomOut, Plain},
+    {"mJacknifeTest", 3004, H::ExecuteCommand, "", "Station Jacknife test", "Tests additional SMT solutions using Jacknife method on stations", nullptr, I::Jackknife, Check},
+    {"mSendSelection", 3005, H::ExecuteCommand, "", "Send selection...", "Sends selection to external module", nullptr, I::SendSelection, Plain},
+    {"mGraph1On", 3006, H::ExecuteCommand, "Ctrl+Shift+1", "Velocity seismogram", "Velocity seismogram", "Shows velocity seismogram only", I::Velocity, Check},
+    {"mGraph2On", 3007, H::ExecuteCommand, "Ctrl+Shift+2", "Displacement seismogram", "Displacement seismogram", "Shows displacement seismogram only", I::Displacement, Check},
+    {"mBothGraphs", 3008, H::ExecuteCommand, "Ctrl+Shift+3", "Both seismogram", "Both seismogram", "Show both seismograms", I::BothGraphs, Check},
+    {"mStretch1", 3009, H::ExecuteCommand, "Up", "Vertical stretch", "Vertical stretch", "Stretches vertically seismogram", I::Stretch, Plain},
+    {"mShrink1", 3010, H::ExecuteCommand, "Down", "Vertical shrink", "Vertical shrink", "Shrinks vertically seismogram", I::Shrink, Plain},
+    {"mStretch2", 3011, H::ExecuteCommand, "Shift+Up", "Vertical stretch", "Vertical stretch", "Vertical stretch of displacement seismogram", I::Stretch, Plain},
+    {"mShrink2", 3012, H::ExecuteCommand, "Shift+Down", "Unstretch", "Unstretch", "Unstretches displacement seismogram", I::Shrink, Plain},
+    {"mNoStretch1", 3013, H::ExecuteCommand, "", "Cancel zoom", "Cancel zoom", "Cancels zoom", I::NoStretch, Plain},
+    {"mNoStretch2", 3014, H::ExecuteCommand, "", "Cancel scaling", "Cancel scaling", "Cancels scaling", I::NoStretch, Plain},
+    {"mRemoveSelection", 3015, H::ExecuteCommand, "", "Remove selection", "Remove active selection", nullptr, I::RemoveSelection, Plain},
+    {"mReverseAll", 3016, H::ExecuteCommand, "", "Global polarity", "Reverse polarity", nullptr, I::Polarity, Plain},
+    {"mRemoveNS", 3017, H::ExecuteCommand, "", "NS stations", "Switches on/off usage of horizontal stations (NS)", nullptr, I::StationsNS, Plain},
+    {"mRemoveEW", 3018, H::ExecuteCommand, "", "EW stations", "Switches on/off usage of horizontal stations (EW)", nullptr, I::StationsEW, Plain},
+    {"mRemoveZZ", 3019, H::ExecuteCommand, "", "ZZ stations", "Switches on/off usage of vertical stations", nullptr, I::StationsZZ, Plain},
+    {"mFirstSeismogram", 3020, H::ExecuteCommand, "Home", "First seismogram", "First seismogram", "Jumps to the first seismogram in file", I::First, Plain},
+    {"mPrevious", 3021, H::ExecuteCommand, "PgUp", "Previous seismogram", "Previous seismogram", nullptr, I::Previous, Plain},
+    {"mNext", 3022, H::ExecuteCommand, "PgDown", "Next seismogram", "Next seismogram", nullptr, I::Next, Plain},
+    {"mLastSeismogram", 3023, H::ExecuteCommand, "End", "Last seismogram", "Last seismogram", "Jumps to the last seismogram in file", I::Last, Plain},
+    {"mRemoveMarker", 3024, H::ExecuteCommand, "", "Remove marker", "Remove marker(s) from channel(s)", nullptr, I::RemoveMarker, Plain},
+    {"mDepthTest", 3025, H::ExecuteCommand, "", "Depth test", "Tests additional SMT solutions by modifying depth of seismic event", nullptr, I::DepthTest, Check},
+    {"mPreviousFast", 3026, H::ExecuteCommand, "", "Previous seismogram", "Previous seismogram", nullptr, I::PreviousFast, Plain},
+    {"mNextFast", 3027, H::ExecuteCommand, "", "Next seismogram", "Next seismogram", nullptr, I::NextFast, Plain},
+    {"mCopy", 4001, H::ExecuteCommand, "", "Copy...", "Copies network file", nullptr, I::NetCopy, Plain},
+    {"mReloadNCF", 4002, H::ExecuteCommand, "", "Reload", "Reloads network file", nullptr, I::NetReload, Plain},
+    {"mRemoveNCF", 4003, H::ExecuteCommand, "", "Remove...", "Removes network file", nullptr, I::NetRemove, Plain},
+    {"mRemoveSelected", 5001, H::ExecuteCommand, "", "Remove selected", "Remove selected processing threads", nullptr, I::RemoveSelected, Plain},
+    {"mRemoveAllProcesses", 5002, H::ExecuteCommand, "", "Remove all", "Remove all processing threads", nullptr, I::RemoveAll, Plain},
+    {"mRemoveFinished", 5003, H::ExecuteCommand, "", "Remove finished", "Remove finished processing threads", nullptr, I::RemoveFinished, Plain},
+    {"mShowResults", 5004, H::ExecuteCommand, "", "Show solution", "Show graphical representation of the seismic moment tensor solution", nullptr, I::ShowSolution, Plain},
+    {"mShowOUTFile", 5005, H::ExecuteCommand, "", "Show text solution", "Show moment tensor solution as a text file", nullptr, I::TextSolution, Plain},
+    {"mShowCovFile", 5006, H::ExecuteCommand, "", "Show covariance matrix", "Show output covariance matrix as a text file", nullptr, I::Covariance, Plain},
+    {"mShowStations", 6001, H::ExecuteCommand, "", "Show seismometers", "Show seismometers on the seismic moment tensor solution", nullptr, I::ShowStations, Check},
+    {"mShowDC", 6002, H::ExecuteCommand, "", "Show nodal planes", "Show double-couple nodal planes", nullptr, I::NodalPlanes, Check},
+    {"mShowAxes", 6003, H::ExecuteCommand, "", "Show cardinal axes", "Show cardinal axes positions", nullptr, I::Axes, Check},
+    {"mShowCenter", 6004, H::ExecuteCommand, "", "Show center cross", "Show center cross", nullptr, I::CenterCross, Check},
+    {"mWulffProjection", 6005, H::ExecuteCommand, "", "Wulff projection", "Use Wulff (equal angle) projection", nullptr, I::Wulff, Check},
+    {"mSchmidtProjection", 6006, H::ExecuteCommand, "", "Schmidt projection", "Use Schmidt (equal area) projection", nullptr, I::Schmidt, Check},
+    {"mLowerHemisphere", 6007, H::ExecuteCommand, "", "Lower hemisphere", "Use lower hemisphere projection", nullptr, I::LowerHemisphere, Check},
+    {"mUpperHemisphere", 6008, H::ExecuteCommand, "", "Upper hemisphere", "Use upper hemisphere projection", nullptr, I::UpperHemisphere, Check},
+    {"mShowStationLabels", 6009, H::ExecuteCommand, "", "Pokaż nazwy stacji", "Pokaż nazwy stacji na rysunku graficznego rozwiazania tensora momentu sejsmicznego", nullptr, I::StationLabels, Check},
+    {"mGraphProperties", 7001, H::ExecuteCommand, "", "Graph properties", "Enables graph properties dialog box", nullptr, I::GraphProperties, Plain},
+    {"mGeneralProperties", 7002, H::ExecuteCommand, "", "General preferences", "Enables general preferences tab", nullptr, I::GeneralProperties, Plain},
+    {"mLeftAxisProperties", 7003, H::ExecuteCommand, "", "Left axis preferences", "Enables left axis preferences", nullptr, I::LeftAxis, Plain},
+    {"mBottomAxisProperties", 7004, H::ExecuteCommand, "", "Bottom axis preferences", "Enables bottom axis preferences", nullptr, I::BottomAxis, Plain},
+    {"mGenerateTable", 7005, H::ExecuteCommand, "", "Generate text table", "Creates text table from graph data", nullptr, I::Table, Plain},
+    {"mHelp", 8001, H::ExecuteCommand, "F1", "Help", "Help", "Show Help contents file", I::Help, Plain},
+    {"mOrvandaWebSite", 8004, H::ExecuteCommand, "", "TAVO Website", "TAVO Website", nullptr, I::Website, Plain},
+    {"mHomePage", 8005, H::ExecuteCommand, "", "Author's Website", "Author's Website", nullptr, I::HomePage, Plain},
+    {"mUpdate", 8008, H::ExecuteCommand, "", "Program update...", "", "", I::Update, Plain},
+    {"mAbout", 8009, H::ExecuteCommand, "", "About...", "Shows info about application", nullptr, I::About, Plain},
+    {"mOverview", 8010, H::ExecuteCommand, "", "Welcome!", "Opens Welcome! screen", nullptr, I::Welcome, Plain},
+};
+
+const ActionDefinition* FindActionDefinition(const char* AName) {
+    for (const ActionDefinition& definition : MainActions)
+        if (std::strcmp(definition.Name, AName) == 0) return &definition;
+    return nullptr;
+}

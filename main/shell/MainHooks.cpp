@@ -1,0 +1,112 @@
+// Where each hook of the main window gets its step. A part of the program that is not there yet
+// leaves its hook at a safe default (mostly: nothing happens); wiring a part in is a change of its
+// one line here. Keep a comment line between the hooks, so changes to neighbouring hooks merge.
+#include "main/shell/MainHooks.h"
+
+#include "main/core/globals/GeneralData.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/ShellServices.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/shell/TfmMain.h"
+
+#include <QObject>
+#include <QWidget>
+
+namespace {
+
+// Without the preferences window: the settings record from the store, this build's version written back.
+void LoadGeneralSettings(TfmMain&) {
+    Tavo::SettingsStore& store = Tavo::Settings();
+    Tavo::LoadGeneralData(store, Tavo::GlobalGeneralData);
+    Tavo::SaveGeneralDataVersion(store);
+}
+
+// Without the preferences window: the headless preferences and shell services hold the folders.
+void SetHeadlessFolder(TfmMain&, const QString& AControl, const QString& AFolder) {
+    Tavo::DefaultPreferences().Set(AControl.toStdString(), AFolder.toStdString());
+    Tavo::HeadlessShellServices& services = Tavo::DefaultShellServices();
+    const std::string folder = AFolder.toStdString();
+    if (AControl == QLatin1String("InputDirectory")) services.Input = folder;
+    if (AControl == QLatin1String("OutputDirectory")) services.Output = folder;
+    if (AControl == QLatin1String("NetworkDirectory")) services.Network = folder;
+    if (AControl == QLatin1String("ExportDirectory")) services.Export = folder;
+}
+
+} // namespace
+
+MainHooks::MainHooks() {
+    // Forms of the whole run: preferences, seismogram properties, update window.
+    CreateProgramForms = [](TfmMain&) {};
+
+    // Settings: the preferences window loads them all.
+    LoadSettings = LoadGeneralSettings;
+
+    // Folder preferences of the first start.
+    SetFolderPreference = SetHeadlessFolder;
+
+    // First-run configuration wizard.
+    RunConfigurationWizard = [](TfmMain&) { return QString(); };
+
+    // Network configuration window (kind 2).
+    CreateNetInfoWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+
+    // Processing window (kind 3).
+    CreateThreadsWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+
+    // Modules window (kind 8).
+    CreateModulesWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+
+    // Database window (kind 9).
+    CreateDatabaseWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+
+    // Installing downloaded updates; it always reloads the plug-ins.
+    InstallUpdates = [](TfmMain& AMain) { AMain.ReloadPlugins(false, QString()); };
+
+    // Marker actions and menus.
+    UpdateMarkerMenus = [](TfmMain&) {};
+
+    // Modules window's spectral page and the wizard's spectral settings.
+    PrepareModulesWindow = [](TfmMain&, bool, const QString&) {};
+
+    // Velocity model of the preferences.
+    LoadVelocityModelAtStartup = [](TfmMain&) {};
+
+    // Map overlay of the preferences.
+    LoadMapAtStartup = [](TfmMain&) {};
+
+    // The open command.
+    OpenFile = [](TfmMain& AMain) {
+        AMain.OpenCommandLineFile = false;
+        AMain.CommandLineFile.clear();
+    };
+
+    // Release notes window.
+    ShowReleaseNotes = [](TfmMain&, int) {};
+
+    // Welcome window.
+    ShowWelcomeWindow = [](TfmMain&) {};
+
+    // Reader plug-ins.
+    LoadSignalPlugins = [](TfmMain&, bool) {};
+
+    // Processing plug-ins.
+    LoadProcessingPlugins = [](TfmMain&, bool, const QString&) {};
+
+    // Update check in the background.
+    StartUpdateCheck = [](TfmMain&) { return std::unique_ptr<QObject>(); };
+
+    // Menu items of the processing plug-ins.
+    EnablePluginMenus = [](TfmMain&, bool) {};
+
+    // Freeing the processing plug-ins.
+    FreeProcessingPlugins = [](TfmMain&) {};
+
+    // Preferences window.
+    ShowPreferences = [](TfmMain&) {};
+
+    // About box.
+    ShowAboutBox = [](TfmMain&) {};
+
+    // Update window.
+    RunUpdateWindow = [](TfmMain&) {};
+}

@@ -1,0 +1,45 @@
+// Help commands: Tags 8001-8010 (manual, web pages, update, about, welcome).
+#include "main/core/manual/ManualOpener.h"
+#include "main/core/messages/MessageBoxes.h"
+#include "main/shell/TfmMain.h"
+#include "main/shell/WebAddresses.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+// Opens a web page in the desktop's browser; false when it could not be handed over.
+bool OpenWebPage(const char* AAddress) {
+    return *AAddress && QDesktopServices::openUrl(QUrl(QString::fromUtf8(AAddress)));
+}
+
+} // namespace
+
+void TfmMain::ExecuteHelpCommand(int ATag, QAction* /*AAction*/) {
+    switch (ATag) {
+    case 8001: // mHelp
+        Tavo::OpenManualAt("main");
+        break;
+    case 8004: // mOrvandaWebSite
+        if (!OpenWebPage(TavoWebSiteAddress))
+            Tavo::ShowWarning(std::string("An error occured while opening: ") + TavoWebSiteAddress);
+        break;
+    case 8005: // mHomePage
+        if (!OpenWebPage(AuthorWebSiteAddress))
+            Tavo::ShowWarning(std::string("An error occured while program was trying to open: ") + AuthorWebSiteAddress);
+        break;
+    case 8008: // mUpdate
+        if (Hooks.RunUpdateWindow) Hooks.RunUpdateWindow(*this);
+        break;
+    case 8009: // mAbout
+        if (Hooks.ShowAboutBox) Hooks.ShowAboutBox(*this);
+        break;
+    case 8010: // mOverview
+        if (Hooks.ShowWelcomeWindow) Hooks.ShowWelcomeWindow(*this);
+        break;
+    default: // 8002, 8003, 8006, 8007 and any other: only the state update
+        break;
+    }
+}

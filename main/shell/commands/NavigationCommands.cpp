@@ -1,0 +1,27 @@
+// Commands of the seismogram window outside the Tag dispatch: time-window steps, marker
+// placing, selections between markers and the marker auto-filter. Until the seismogram window is
+// part of the program they do nothing; each names the call it makes.
+#include "main/shell/TfmMain.h"
+
+#include <QAction>
+
+void TfmMain::TimeWindow(QAction* /*AAction*/) {
+    // TfmMBI::NavigateTime(Tag of the action, 1..9) on the active seismogram window.
+}
+
+void TfmMain::mDOnsetExecute(QAction* /*AAction*/) {
+    // The marker commands: "Any marker" (Tag 100) empties the MarkerType label; a marker
+    // definition's action puts its name there.
+}
+
+void TfmMain::mCreateSelectionExecute() {
+    // The selection between two markers of the active seismogram window.
+}
+
+void TfmMain::mSurroundSelectionExecute() {
+    // TfmMBI::SelectMarkerPair on the active seismogram window.
+}
+
+void TfmMain::mSolutionSorterExecute() {
+    // The input data auto sorter, then TfmMBI::ApplyAutoFilters.
+}

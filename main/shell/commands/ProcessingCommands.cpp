@@ -1,0 +1,25 @@
+// Processing commands: Tags 5001-5006 on the processing window, and the start of an inversion.
+#include "main/shell/TfmMain.h"
+
+#include <QAction>
+
+void TfmMain::ExecuteProcessingCommand(int ATag, QAction* /*AAction*/) {
+    switch (ATag) {
+    case 5001: // mRemoveSelected: TfmThreads::Processing(action)
+    case 5002: // mRemoveAllProcesses
+    case 5003: // mRemoveFinished
+    case 5004: // mShowResults
+    case 5005: // mShowOUTFile
+    case 5006: // mShowCovFile
+    default:
+        break;
+    }
+}
+
+void TfmMain::UpdateProcessActions() {
+    // TfmThreads::UpdateProcessActions.
+}
+
+void TfmMain::mSMTStartL1Execute(QAction* /*AAction*/) {
+    // PrepareSMTJob for the active seismogram window, norm by the action's Tag (1 L1, 2 L2).
+}

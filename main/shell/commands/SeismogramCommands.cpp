@@ -1,0 +1,58 @@
+// Seismogram commands: Tags 3001-3027, on the active seismogram window, and what the main window
+// reads of that window for its command states and step captions.
+//
+// Until the seismogram window is part of the program these commands do nothing; each case names
+// the call it makes (on TfmMBI, found with dynamic_cast on ActiveChild()).
+#include "main/core/preferences/Preferences.h"
+#include "main/shell/TfmMain.h"
+
+#include <QAction>
+
+void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
+    // The amplitude step of the stretch commands, a fraction of the gain.
+    [[maybe_unused]] const double step = Tavo::CurrentPreferences().Number("MagnificationFactorY") * 0.01;
+    switch (ATag) {
+    case 3004: // mJacknifeTest: the check mark (moved by the action itself) is read by the job preparation
+    case 3025: // mDepthTest: likewise
+        break;
+    case 3001: // mSeismogramProperties: EditActiveSeismogramProperties
+    case 3002: // mZoomIn: TfmMBI::ZoomIn
+    case 3003: // mZoomOut: TfmMBI::ZoomOut
+    case 3005: // mSendSelection: TfmMBI::SendSelections
+    case 3006: // mGraph1On: TfmMBI::ShowPanes(1)
+    case 3007: // mGraph2On: TfmMBI::ShowPanes(2)
+    case 3008: // mBothGraphs: TfmMBI::ShowPanes(3)
+    case 3009: // mStretch1: TfmMBI::ScaleAmplitude(Graph1, -step)
+    case 3010: // mShrink1: TfmMBI::ScaleAmplitude(Graph1, +step)
+    case 3011: // mStretch2: TfmMBI::ScaleAmplitude(Graph2, -step)
+    case 3012: // mShrink2: TfmMBI::ScaleAmplitude(Graph2, +step)
+    case 3013: // mNoStretch1: TfmMBI::ScaleAmplitude(Graph1, 0)
+    case 3014: // mNoStretch2: TfmMBI::ScaleAmplitude(Graph2, 0)
+    case 3015: // mRemoveSelection: TfmMBI::ClearSelection
+    case 3016: // mReverseAll: TfmMBI::InvertPolarities
+    case 3017: // mRemoveNS: TfmMBI::ToggleChannels("N")
+    case 3018: // mRemoveEW: TfmMBI::ToggleChannels("E")
+    case 3019: // mRemoveZZ: TfmMBI::ToggleChannels("Z")
+    case 3020: // mFirstSeismogram: TfmMBI::FirstChannel
+    case 3021: // mPrevious: TfmMBI::PreviousChannel(1)
+    case 3022: // mNext: TfmMBI::NextChannel(1)
+    case 3023: // mLastSeismogram: TfmMBI::LastChannel
+    case 3024: // mRemoveMarker: TfmMBI::ShowMarkerEditor
+    case 3026: // mPreviousFast: TfmMBI::PreviousChannel(5)
+    case 3027: // mNextFast: TfmMBI::NextChannel(5)
+    default:
+        break;
+    }
+}
+
+SeismogramWindowState TfmMain::ActiveSeismogramState() const {
+    SeismogramWindowState state;
+    // From the active TfmMBI: Active, IsUnitGain(0) and IsUnitGain(1), INPList enabled, the
+    // document's HasSelection.
+    return state;
+}
+
+double TfmMain::ActiveWindowFraction(double /*AFraction*/) const {
+    // TfmMBI::GetWindowFraction of the active seismogram window.
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "main/shell/tests/ShellTestSupport.h"
+
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/ShellServices.h"
+#include "main/core/preferences/Preferences.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+namespace ShellTest {
+
+void RecordingReporter::ShowProcessing(const std::string& AText, const std::string& ACaption) {
+    BusyTexts.push_back(ACaption + "|" + AText);
+    HeadlessReporter::ShowProcessing(AText, ACaption);
+}
+
+void RecordingReporter::SetProcessingText(const std::string& AText) {
+    BusyTexts.push_back("|" + AText);
+    HeadlessReporter::SetProcessingText(AText);
+}
+
+std::vector<std::string> RecordingReporter::Warnings() const {
+    std::vector<std::string> out;
+    for (const Message& message : Messages())
+        if (message.MessageKind == Kind::Warning) out.push_back(message.Text);
+    return out;
+}
+
+ScopedRecorder::ScopedRecorder() : FPrevious(Tavo::InstallReporter(&FReporter)) {}
+ScopedRecorder::~ScopedRecorder() { Tavo::InstallReporter(FPrevious); }
+
+void ResetSettings() {
+    Tavo::SettingsStore& store = Tavo::Settings();
+    Tavo::SettingsBatch batch(store);
+    for (const std::string& key : store.SubKeys("")) store.EraseKey(key);
+    for (const std::string& name : store.ValueNames("")) store.DeleteValue("", name);
+    batch.Commit();
+    Tavo::DefaultPreferences().Reset();
+    Tavo::HeadlessShellServices& services = Tavo::DefaultShellServices();
+    services.Input.clear();
+    services.Output.clear();
+    services.Network.clear();
+    services.Export.clear();
+}
+
+void ShowAndCloseModal(QWidget* AParent, const QString& AName, std::vector<std::string>& ALog) {
+    QDialog dialog(AParent);
+    dialog.setObjectName(AName);
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (modal->objectName() == AName) ALog.push_back(AName.toStdString());
+        modal->close();
+    });
+    dialog.exec();
+}
+
+bool ShowAndWaitForFirstPaint(TfmMain& AWindow) {
+    AWindow.show();
+    return QTest::qWaitFor([&] { return AWindow.FirstPaintDone(); }, 10000);
+}
+
+void QuietHooks(TfmMain& AWindow) {
+    AWindow.Hooks.InstallUpdates = [](TfmMain&) {};
+}
+
+QString TestPath(const QString& AName) {
+    return QString::fromLocal8Bit(qgetenv("TAVO_TEST_ROOT")) + QLatin1Char('/') + AName;
+}
+
+} // namespace ShellTest
