@@ -328,3 +328,66 @@ TEST(OpenSolutionFile, OpensSavedFilesAndRefusesBadOnes) {
     EXPECT_EQ(main.MdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(reporter->Messages().empty());
 }
+
+TEST_F(ResultWindowTest, DamagedRecordsAreDrawnWithoutReadingPastTheirLists) {
+    struct Case {
+        const char* Name;
+        std::function<void(SMTThreadStruct&)> Damage;
+    };
+    const Case cases[] = {
+        {"empty lists",
+         [](SMTThreadStruct& J) {
+             J.FullSolutions.clear();
+             J.TraceNullSolutions.clear();
+             J.DoubleCoupleSolutions.clear();
+             J.SolutionTypes.clear();
+             J.SolutionDescriptions.clear();
+         }},
+        {"unequal lists",
+         [](SMTThreadStruct& J) {
+             J.TraceNullSolutions.resize(1);
+             J.DoubleCoupleSolutions.clear();
+             J.SolutionTypes.resize(1);
+             J.SolutionDescriptions.clear();
+         }},
+        {"no stations",
+         [](SMTThreadStruct& J) {
+             J.AddParams.Count = 0;
+             J.NominalInput.Clear();
+         }},
+        {"station count beyond the table", [](SMTThreadStruct& J) { J.AddParams.Count = 5000; }},
+        {"zero tensor",
+         [](SMTThreadStruct& J) {
+             for (auto* list : {&J.FullSolutions, &J.TraceNullSolutions, &J.DoubleCoupleSolutions})
+                 for (FaultSolution& s : *list)
+                     for (auto& row : s.M)
+                         for (double& m : row) m = 0;
+         }},
+        {"short result text", [](SMTThreadStruct& J) { J.Wynik.resize(2); }},
+        {"fourteen depth offsets", [](SMTThreadStruct& J) { J.DepthOffsets.resize(14, 50.0); }},
+    };
+    Testing::ScratchDir dir;
+    for (const Case& c : cases) {
+        SMTThreadStruct job;
+        JobTests::FillFinishedJob(job, 2);
+        job.st = job.dc = job.ax = 1;
+        c.Damage(job);
+        TfmOutput* window = TfmOutput::ShowResultWindow(job, c.Name);
+        if (job.DoubleCoupleSolutions.empty()) {
+            EXPECT_EQ(window->DoubleCoupleSolution->ValueText("M0"), "-") << c.Name;
+        }
+        for (bool cairo : {false, true}) {
+            DefaultPreferences().SetChecked("UseCairo", cairo);
+            for (int page = 0; page < 4; ++page) {
+                window->PageControl->setCurrentIndex(page);
+                EXPECT_FALSE(window->Image->grab().isNull()) << c.Name;
+            }
+        }
+        EXPECT_LE(window->DepthTrack->maximum(), SMTThreadStruct::MaxDepthVariants) << c.Name;
+        window->DepthTrack->setValue(window->DepthTrack->maximum());
+        EXPECT_FALSE(window->RenderPrintPage(96, 96, 748, 1077, true).isNull()) << c.Name;
+        window->ExportPicture(2, 128, 1, dir.File("damaged.png"));
+        EXPECT_FALSE(window->CreateMechanismBitmap(1, 128, true, -1, -1).isNull()) << c.Name;
+    }
+    EXPECT_TRUE(FReporter->Messages().empty());
+}
