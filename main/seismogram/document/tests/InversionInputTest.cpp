@@ -128,6 +128,7 @@ TEST_F(InputTest, DirectRaysOfTheMarkersOwnModel) {
          [](Expected&) {}},
         {"velocity from the preferences", Geometry{}, [] { DefaultPreferences().Set("V", "5200,5"); },
          [](Expected& e) { e.Velocity = 5200.5; }},
+        {"event at the station's level: take-off 90", Geometry{.EventZ = 0}, [] {}, [](Expected&) {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -331,6 +332,16 @@ TEST_F(InputTest, DistancesAndVelocitiesOfZeroAreRefusedNamingTheChannel) {
     DefaultPreferences().Set("Density", "2,9e3");
     auto dense = Event(Geometry{});
     EXPECT_EQ(OnlyLine(*dense).density, 2900);
+}
+
+TEST_F(InputTest, AHorizontalRayKeepsItsTakeoffButTiltsItsDirection) {
+    auto doc = Event(Geometry{.EventZ = 0});
+    doc->UpdateSMTInput();
+    SMTInputData input;
+    AddDatas table;
+    ASSERT_EQ(doc->PrepareInversionInput(input, table), 1);
+    EXPECT_EQ(input.GetLine(0).takeoff, 90);
+    EXPECT_NEAR(table.GA[1][3], std::cos(Rad(89.75)), 1e-15);
 }
 
 TEST_F(InputTest, TheTableTakesVerticalAndRadialLinesInUse) {
