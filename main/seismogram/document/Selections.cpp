@@ -6,7 +6,9 @@
 #include "main/core/globals/GeneralData.h"
 #include "main/core/messages/Reporter.h"
 #include "main/core/platform/Numbers.h"
+#include "main/core/preferences/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tavo {
@@ -181,6 +183,56 @@ int SignalFile::AICPick(const double* AValues, unsigned ACount, double* AWork) {
             pick = static_cast<int>(i);
         }
     return pick;
+}
+
+bool SignalFile::AutoPickAt(double ATime, unsigned ABefore, unsigned AAfter, unsigned AShift, double& AOnset,
+                            double& APulseEnd) const {
+    const double duration = GetDuration();
+    if (!(ATime >= 0) || ATime >= duration) return false;
+    const double dt = GetSamplingInterval(FCurrentChannel);
+    const double rate = GetSamplingRate(FCurrentChannel);
+    const long long count = GetBufferLength();
+    if (count < 4) return false;
+    const double t0 = std::max(0.0, ATime - ABefore * dt);
+    const double t1 = std::min(duration, ATime + AAfter * dt);
+    const long long i0 = std::clamp(static_cast<long long>(t0 * rate), 0LL, count);
+    const long long i1 = std::clamp(static_cast<long long>(t1 * rate), i0, count);
+    std::vector<double> work(static_cast<std::size_t>(i1 - i0) + 1);
+    const int found = AICPick(FTrace.data() + i0, static_cast<unsigned>(i1 - i0), work.data());
+    if (found < 0) return false;
+    const long long onset = i0 + found;
+    // The first extremum of the integrated trace (the displacement pulse's end), within the channel.
+    const std::vector<double>& I = FIntegratedTrace;
+    long long k = std::clamp(onset + static_cast<long long>(AShift), 1LL, count - 1);
+    if (I[static_cast<std::size_t>(k)] >= I[static_cast<std::size_t>(onset)]) {
+        while (k < count && I[static_cast<std::size_t>(k)] > I[static_cast<std::size_t>(k - 1)]) ++k;
+    } else {
+        while (k < count && I[static_cast<std::size_t>(k)] < I[static_cast<std::size_t>(k - 1)]) ++k;
+    }
+    AOnset = onset * dt;
+    APulseEnd = (k - 1) * dt;
+    return true;
+}
+
+int SignalFile::PropagateMarker(unsigned AChannel, const std::string& AName, double ATime) {
+    if (!CurrentPreferences().Checked("MultipleChannelPicking") || !GetStationInfoExists()) return 0;
+    const auto trimmed = [](const std::string& AText) {
+        std::size_t first = 0, last = AText.size();
+        while (first < last && static_cast<unsigned char>(AText[first]) <= ' ') ++first;
+        while (last > first && static_cast<unsigned char>(AText[last - 1]) <= ' ') --last;
+        return AText.substr(first, last - first);
+    };
+    const std::string station = trimmed(FNetwork.GetChannelName(static_cast<std::int32_t>(AChannel + 1)));
+    int written = 0;
+    const unsigned count = GetChannelCount();
+    for (unsigned channel = 0; channel < count; ++channel) {
+        const std::int32_t ident = static_cast<std::int32_t>(channel + 1);
+        if (channel == AChannel || !FNetwork.ChannelExists(ident)) continue;
+        if (trimmed(FNetwork.GetChannelName(ident)) != station) continue;
+        WriteMarker(channel, AName, ATime);
+        ++written;
+    }
+    return written;
 }
 
 } // namespace Tavo

@@ -250,6 +250,18 @@ public:
     // 1 is reported as 0). AWork holds at least n values. Fewer than 4 samples: -1 (no pick).
     static int AICPick(const double* AValues, unsigned ACount, double* AWork);
 
+    // The automatic pick around a time of the current channel: the onset by AICPick over the
+    // processed trace from ABefore samples before the time to AAfter samples after it (clamped to
+    // the channel), and the pulse end at the end of the monotone run of the integrated trace that
+    // starts AShift samples after the onset (its first extremum). False, outputs untouched, for a
+    // time outside the channel or a window too short to pick in.
+    bool AutoPickAt(double ATime, unsigned ABefore, unsigned AAfter, unsigned AShift, double& AOnset,
+                    double& APulseEnd) const;
+    // Writes the pick on every other channel of the same station (equal trimmed network names)
+    // when the preference MultipleChannelPicking is on and the container has station records;
+    // the number of channels written.
+    int PropagateMarker(unsigned AChannel, const std::string& AName, double ATime);
+
     // ---- inversion input --------------------------------------------------------------------------
     SMTInputData SMTInput;                // the input built from the picks
     std::vector<double> ModelVelocities;  // km/s, the 1-D layered model, read at each input build

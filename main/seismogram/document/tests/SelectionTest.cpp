@@ -3,6 +3,7 @@
 
 #include "main/core/globals/GeneralData.h"
 #include "main/core/messages/HeadlessReporter.h"
+#include "main/core/preferences/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,48 @@ TEST_F(SelectionTest, SelectionsReachTheSpectralModuleWhenItIsOn) {
     ASSERT_TRUE(doc->SetSelection(0.10, 0.42));
     EXPECT_EQ(received.size(), 2u);
     SetSelectionReceiver({});
+}
+
+TEST_F(SelectionTest, AutomaticPickFindsOnsetAndPulseEnd) {
+    // Weak noise, then at 2.00 s a positive velocity lobe of 0.2 s and a negative one: the
+    // displacement rises from the onset to its first extremum at 2.20 s.
+    std::vector<double> samples(400);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> noise(-1e-3, 1e-3);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / 100 - 2.0;
+        samples[i] = noise(random) + (t >= 0 && t < 0.4 ? std::sin(3.14159265358979323846 * t / 0.2) : 0.0);
+    }
+    auto doc = MakeDocument({ChannelSpec{.Rate = 100, .Samples = samples}}, "[Chnl000]\r\nPolarity=1\r\n");
+    doc->CreateNetworkFromSignal(true, false);
+    doc->LoadChannel(0);
+    double onset = -1, end = -1;
+    ASSERT_TRUE(doc->AutoPickAt(2.3, 250, 100, 4, onset, end));
+    EXPECT_NEAR(onset, 2.00, 0.011);
+    EXPECT_NEAR(end, 2.20, 0.011);
+    // Near the channel's start the window is clamped; outside the channel there is no pick.
+    EXPECT_TRUE(doc->AutoPickAt(0.5, 250, 100, 4, onset, end));
+    onset = end = -7;
+    EXPECT_FALSE(doc->AutoPickAt(4.0, 250, 100, 4, onset, end));
+    EXPECT_FALSE(doc->AutoPickAt(-0.1, 250, 100, 4, onset, end));
+    EXPECT_FALSE(doc->AutoPickAt(3.99, 1, 2, 4, onset, end)) << "two samples to pick in";
+    EXPECT_EQ(onset, -7);
+    EXPECT_TRUE(doc->AutoPickAt(3.9, 250, 100, 400, onset, end)) << "a shift past the end stays inside";
+}
+
+TEST_F(SelectionTest, PicksReachTheOtherComponentsOfTheStation) {
+    auto doc = MakeDocument({ChannelSpec{.Name = "KRZ", .Component = "Z", .Samples = Constant(4, 0)},
+                             ChannelSpec{.Name = " KRZ ", .Component = "N", .Samples = Constant(4, 0)},
+                             ChannelSpec{.Name = "ABC", .Samples = Constant(4, 0)},
+                             ChannelSpec{.Name = "KRZ", .Component = "E", .Samples = Constant(4, 0)}});
+    doc->CreateNetworkFromSignal(true, false);
+    EXPECT_EQ(doc->PropagateMarker(0, "Po", 0.5), 0) << "MultipleChannelPicking is off";
+    DefaultPreferences().SetChecked("MultipleChannelPicking", true);
+    EXPECT_EQ(doc->PropagateMarker(0, "Po", 0.5), 2);
+    EXPECT_EQ(doc->ReadMarker(1, "Po", -1), 0.5);
+    EXPECT_EQ(doc->ReadMarker(3, "Po", -1), 0.5);
+    EXPECT_FALSE(doc->HasMarkerSection(2));
+    EXPECT_FALSE(doc->HasMarkerSection(0)) << "the picked channel itself is the caller's";
 }
 
 TEST(OnsetPicker, VarianceAndAkaikeCriterion) {
