@@ -44,6 +44,17 @@ std::unique_ptr<Selection> MakeSelection(const std::vector<double>& ATrace, unsi
     return s;
 }
 
+std::unique_ptr<Selection> SmallSelection(std::int32_t ASerial, std::int32_t AChannel,
+                                          const std::string& AFileName) {
+    BrunePulse pulse;
+    pulse.SampleRate = 256;
+    pulse.Samples = 256;
+    auto s = MakeSelection(pulse.VelocityTrace(), 256, ASerial % 2 ? wtPrimary : wtSecondary, 5000, ASerial);
+    s->FileName = AFileName;
+    s->Channel = AChannel;
+    return s;
+}
+
 SpectralSettings PlainSettings() {
     SpectralSettings s;
     s.SingleComponentCorrection = false;

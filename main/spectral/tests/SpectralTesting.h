@@ -5,6 +5,7 @@
 #include "main/spectral/SpectralSettings.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tavo::SpectralTesting {
@@ -32,6 +33,11 @@ struct BrunePulse {
 // with the given wave type, distance and serial.
 std::unique_ptr<Selection> MakeSelection(const std::vector<double>& ATrace, unsigned ASampleRate,
                                          std::uint8_t AWaveType, double ADistance, std::int32_t ASerial = 1);
+
+// A quarter-second Brune pulse (256 samples at 256 Hz, wave P for odd serials, S for even ones)
+// that analyses quickly, from a file and channel of choice.
+std::unique_ptr<Selection> SmallSelection(std::int32_t ASerial, std::int32_t AChannel = 1,
+                                          const std::string& AFileName = "event.qsf");
 
 // The settings under which the pulse's parameters come back exactly: no single-component factor,
 // no mean removal, no tapers, no attenuation correction, integration before everything, FFT
