@@ -25,6 +25,8 @@ namespace {
 
 constexpr double Cap = 1e30;
 
+std::int64_t DoubleCoupleTrials = 0;  // candidates evaluated by the last search
+
 // Component solved by each stage and the components driven by its loops 1..4 (1 a = M11, 2 b = M12,
 // 3 c = M13, 4 d = M22, 5 e = M23).
 const int Solved[6] = {0, 5, 4, 3, 2, 1};
@@ -92,42 +94,113 @@ int Candidates(int AStage, const double trial[6], double out[2]) {
     }
 }
 
+// The lines' trace-null rows (M11 - M33, M12, M13, M22 - M33, M23) and amplitudes by component.
+struct TraceNullColumns {
+    int n = 0;
+    std::vector<double> T[6];
+    std::vector<double> u;
+    void Load() {
+        const auto& c = CoreState;
+        n = c.LineCount;
+        for (auto& column : T) column.resize(n);
+        u.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const double* g = c.GreenRow[i + 1];
+            T[1][i] = g[1] - g[6];
+            T[2][i] = g[2];
+            T[3][i] = g[3];
+            T[4][i] = g[4] - g[6];
+            T[5][i] = g[5];
+            u[i] = c.Displacement[i + 1];
+        }
+    }
+};
+
 struct ChunkBest {
     double f = std::numeric_limits<double>::infinity();
     bool any = false;
+    long trials = 0;
     std::int32_t idx[5] = {};
     double x[6] = {};
 };
 
-// Grid points whose first two loop indices are given by the chunk number, candidates in order.
-ChunkBest StageChunk(int AStage, int AChunk, const double lo[5], const double step[5]) {
+// Misfits of J trials in one pass over the lines: residual (P + s t_q + v t_solved), P holding the
+// terms of the chunk's fixed components less the amplitude.
+template <int J>
+void Accumulate(int n, const double* P, const double* a, const double* b, const double* s, const double* v,
+                double* acc) {
+    for (int l = 0; l < n; ++l) {
+        const double pl = P[l], al = a[l], bl = b[l];
+        for (int j = 0; j < J; ++j) acc[j] += std::fabs(pl + s[j] * al + v[j] * bl);
+    }
+}
+
+// Grid points whose first three loop indices are given by the chunk number: the 7 values of the
+// fourth loop with their candidates, all evaluated in one pass over the lines, in visiting order.
+ChunkBest StageChunk(const TraceNullColumns& cols, int AStage, int AChunk, const double lo[5], const double step[5]) {
     ChunkBest out;
+    const int n = cols.n;
     const int solved = Solved[AStage];
+    const int* loops = Loops[AStage];
     double trial[6] = {};
     int i[5];
-    i[1] = AChunk / 7 + 1;
-    i[2] = AChunk % 7 + 1;
-    for (i[3] = 1; i[3] <= 7; ++i[3])
-        for (i[4] = 1; i[4] <= 7; ++i[4]) {
-            for (int q = 1; q <= 4; ++q) trial[Loops[AStage][q]] = (i[q] - 1) * step[q] + lo[q];
-            double cand[2];
-            const int count = Candidates(AStage, trial, cand);
-            for (int k = 0; k < count; ++k) {
-                trial[solved] = cand[k] * 1e10;
-                double f;
-                MisfitL1TraceNull(trial, f);
-                if (!(f > out.f)) {
-                    out.f = f;
-                    out.any = true;
-                    for (int q = 1; q <= 4; ++q) out.idx[q] = i[q];
-                    for (int c = 1; c <= 5; ++c) out.x[c] = trial[c];
-                }
-            }
+    i[1] = AChunk / 49 + 1;
+    i[2] = AChunk / 7 % 7 + 1;
+    i[3] = AChunk % 7 + 1;
+    for (int q = 1; q <= 3; ++q) trial[loops[q]] = (i[q] - 1) * step[q] + lo[q];
+    constexpr int MaxTrials = 14;
+    double s[MaxTrials] = {}, v[MaxTrials] = {}, acc[MaxTrials] = {};
+    int index4[MaxTrials];
+    int count = 0;
+    for (i[4] = 1; i[4] <= 7; ++i[4]) {
+        trial[loops[4]] = (i[4] - 1) * step[4] + lo[4];
+        double cand[2];
+        const int k = Candidates(AStage, trial, cand);
+        for (int j = 0; j < k; ++j) {
+            s[count] = trial[loops[4]];
+            v[count] = cand[j] * 1e10;
+            index4[count++] = i[4];
         }
+    }
+    out.trials = count;
+    if (count == 0) return out;
+    static thread_local std::vector<double> fixedStore;
+    if (fixedStore.size() < size_t(n)) fixedStore.resize(MaxCoreLines);
+    double* P = fixedStore.data();
+    const double *t1 = cols.T[loops[1]].data(), *t2 = cols.T[loops[2]].data(), *t3 = cols.T[loops[3]].data();
+    const double m1 = trial[loops[1]], m2 = trial[loops[2]], m3 = trial[loops[3]];
+    for (int l = 0; l < n; ++l) P[l] = t1[l] * m1 + t2[l] * m2 + t3[l] * m3 - cols.u[l];
+    const double* a = cols.T[loops[4]].data();
+    const double* b = cols.T[solved].data();
+    switch ((count + 1) / 2) {
+    case 1: Accumulate<2>(n, P, a, b, s, v, acc); break;
+    case 2: Accumulate<4>(n, P, a, b, s, v, acc); break;
+    case 3: Accumulate<6>(n, P, a, b, s, v, acc); break;
+    case 4: Accumulate<8>(n, P, a, b, s, v, acc); break;
+    case 5: Accumulate<10>(n, P, a, b, s, v, acc); break;
+    case 6: Accumulate<12>(n, P, a, b, s, v, acc); break;
+    default: Accumulate<14>(n, P, a, b, s, v, acc); break;
+    }
+    for (int j = 0; j < count; ++j) {
+        const double f = std::fabs(acc[j]) > Cap ? Cap : acc[j];
+        if (!(f > out.f)) {
+            out.f = f;
+            out.any = true;
+            out.idx[1] = i[1];
+            out.idx[2] = i[2];
+            out.idx[3] = i[3];
+            out.idx[4] = index4[j];
+            for (int q = 1; q <= 3; ++q) out.x[loops[q]] = trial[loops[q]];
+            out.x[loops[4]] = s[j];
+            out.x[solved] = v[j];
+        }
+    }
     return out;
 }
 
 } // namespace
+
+std::int64_t LastDoubleCoupleTrials() { return DoubleCoupleTrials; }
 
 int ChooseDoubleCoupleStage(const double AStageMisfit[6]) {
     double best = AStageMisfit[5];
@@ -146,7 +219,12 @@ void GridSearchDoubleCouple(double x[6], std::int32_t& AOrder) {
     double stageSolution[6][6] = {};
     double stageMisfit[6];
     for (int s = 1; s <= 5; ++s) stageMisfit[s] = Cap;
-    std::vector<ChunkBest> chunks(49);
+    // A pass splits into 343 chunks of 7 grid points: enough pieces for any number of threads.
+    constexpr int ChunkCount = 343;
+    std::vector<ChunkBest> chunks(ChunkCount);
+    TraceNullColumns cols;
+    cols.Load();
+    DoubleCoupleTrials = 0;
     for (int s = 1; s <= 5; ++s) {
         double best = Cap, lo[5], hi[5], step[5];
         std::int32_t idx[5] = {};
@@ -158,10 +236,12 @@ void GridSearchDoubleCouple(double x[6], std::int32_t& AOrder) {
         for (int pass = 1; pass <= 50; ++pass) {
             SetProgress(pass + 50 + 50 * s);
             for (int q = 1; q <= 4; ++q) step[q] = (hi[q] - lo[q]) / 6.0;
-            RunChunks(49, [&](int c) { chunks[c] = StageChunk(s, c, lo, step); });
+            RunChunks(ChunkCount, [&](int c) { chunks[c] = StageChunk(cols, s, c, lo, step); });
             int winner = -1;
-            for (int c = 0; c < 49; ++c)
+            for (int c = 0; c < ChunkCount; ++c) {
+                DoubleCoupleTrials += chunks[c].trials;
                 if (chunks[c].any && (winner < 0 || !(chunks[c].f > chunks[winner].f))) winner = c;
+            }
             if (winner >= 0 && !(chunks[winner].f > best)) {
                 const ChunkBest& w = chunks[winner];
                 KeepBestSolution(w.f, best, idx, w.idx[1], w.idx[2], w.idx[3], w.idx[4]);

@@ -56,14 +56,14 @@ public:
             hi[k] = range;
         }
         double best = Cap;
-        std::vector<ChunkBest> chunks(49);
+        std::vector<ChunkBest> chunks(ChunkCount);
         for (int pass = 1; pass <= 50; ++pass) {
             SetProgress(pass + AProgressOffset);
             for (int k = 1; k <= K; ++k) step[k] = (hi[k] - lo[k]) / 6.0;
-            RunChunks(49, [&](int c) { chunks[c] = Chunk(c, lo, step); });
+            RunChunks(ChunkCount, [&](int c) { chunks[c] = Chunk(c, lo, step); });
             // Combine in visiting order: the least misfit, later chunk on a tie.
             int winner = -1;
-            for (int c = 0; c < 49; ++c)
+            for (int c = 0; c < ChunkCount; ++c)
                 if (chunks[c].position >= 0 && (winner < 0 || !(chunks[c].f > chunks[winner].f))) winner = c;
             if (winner >= 0 && !(chunks[winner].f > best)) {
                 best = chunks[winner].f;
@@ -79,19 +79,27 @@ public:
         }
     }
 
+    // Trials of one pass: the first three indices name a chunk, so that a pass splits into 343
+    // pieces of equal work, enough for any number of threads to share evenly.
+    static constexpr int ChunkCount = 343;
+
 private:
-    // All trials whose first two indices are given by the chunk number.
+    // All trials whose first three indices are given by the chunk number.
     ChunkBest Chunk(int c, const double lo[], const double step[]) const {
         const int n = FCols.n;
         ChunkBest out;
-        std::vector<double> prefix((K - 1) * size_t(n));  // prefix[level][line]: sum of terms 1..level
+        // prefix[level][line]: sum of terms 1..level, per thread, never reallocated during a run.
+        static thread_local std::vector<double> prefixStore;
+        if (prefixStore.size() < (K - 1) * size_t(n)) prefixStore.resize((K - 1) * size_t(MaxCoreLines));
+        double* prefix = prefixStore.data();
         int i[K + 1];
         double t[K + 1];
-        i[1] = c / 7 + 1;
-        i[2] = c % 7 + 1;
-        for (int k = 3; k <= K; ++k) i[k] = 1;
-        long position = long(c) * Power7(K - 2);
-        // Odometer over levels 3 .. K-1; the innermost component's 7 values are evaluated together.
+        i[1] = c / 49 + 1;
+        i[2] = c / 7 % 7 + 1;
+        i[3] = c % 7 + 1;
+        for (int k = 4; k <= K; ++k) i[k] = 1;
+        long position = long(c) * Power7(K - 3);
+        // Odometer over levels 4 .. K-1; the innermost component's 7 values are evaluated together.
         int changed = 1;  // lowest level whose value changed since the prefixes were built
         for (;;) {
             for (int k = 1; k < K; ++k) t[k] = (i[k] - 1) * step[k] + lo[k];
@@ -118,8 +126,8 @@ private:
                 ++position;
             }
             int k = K - 1;
-            while (k >= 3 && i[k] == 7) i[k--] = 1;
-            if (k < 3) break;
+            while (k >= 4 && i[k] == 7) i[k--] = 1;
+            if (k < 4) break;
             ++i[k];
             changed = k;
         }

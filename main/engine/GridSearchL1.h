@@ -22,8 +22,14 @@ void GuardMomentOrder(std::int32_t& AOrder);
 void GridSearchFull(double m[7], std::int32_t& AOrder);
 // Five free components; progress 51..100.
 void GridSearchTraceNull(double m[6], std::int32_t& AOrder);
-// Trace-null tensor with zero determinant in five stages; progress 101..350.
+// Trace-null tensor with zero determinant in five stages; progress 101..350. Its misfit is the
+// trace-null misfit summed over the lines in order, each residual formed from the trace-null rows
+// (M11 - M33, M12, M13, M22 - M33, M23): the same at any thread count, equal to MisfitL1TraceNull
+// up to rounding.
 void GridSearchDoubleCouple(double x[6], std::int32_t& AOrder);
+
+// Number of candidates (misfit evaluations) of the last GridSearchDoubleCouple.
+std::int64_t LastDoubleCoupleTrials();
 
 // Stage whose result the double-couple search returns, from the stage misfits [1..5]: the least
 // misfit; on equal misfits the later of stages 1..4, and any of them before stage 5.

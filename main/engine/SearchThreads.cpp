@@ -1,17 +1,37 @@
 #include "main/engine/SearchThreads.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Tavo {
 
 namespace {
 
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// A pool whose workers take chunks through one ticket word: the round number, the round's chunk
+// count and the next chunk, so that taking a chunk is one compare-and-swap and a worker that wakes
+// late cannot take a chunk of a round that is over. A round ends when all its chunks are done (not
+// when every worker has looked), so a worker that the system holds back delays nothing. Between
+// rounds the workers spin for a while (the passes of a search follow each other within
+// microseconds) and then sleep until work comes.
 class SearchPool {
 public:
     explicit SearchPool(int AWorkers) {
@@ -21,7 +41,7 @@ public:
     ~SearchPool() {
         {
             std::lock_guard<std::mutex> lock(FMutex);
-            FStopping = true;
+            FStopping.store(true);
         }
         FWake.notify_all();
         for (auto& t : FThreads) t.join();
@@ -30,62 +50,87 @@ public:
     int Workers() const { return int(FThreads.size()); }
 
     void Run(int AChunks, const std::function<void(int)>& AJob) {
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FJob = &AJob;
-            FChunks = AChunks;
-            FNext.store(0);
-            FBusy = int(FThreads.size());
-            FError = nullptr;
-            ++FGeneration;
+        FJob = &AJob;
+        FDone.store(0, std::memory_order_relaxed);
+        FError = nullptr;
+        FRound = (FRound + 1) & RoundMask;
+        // Publishing the ticket releases the job to the workers.
+        FTicket.store(Ticket(FRound, std::uint64_t(AChunks), 0), std::memory_order_seq_cst);
+        if (FSleepers.load(std::memory_order_seq_cst) > 0) {
+            { std::lock_guard<std::mutex> lock(FMutex); }
+            FWake.notify_all();
         }
-        FWake.notify_all();
         Work();
-        std::unique_lock<std::mutex> lock(FMutex);
-        FDone.wait(lock, [this] { return FBusy == 0; });
+        // The caller has run out of chunks to take; wait for those still running elsewhere,
+        // soon giving the processor away in case their thread waits for it.
+        for (int spins = 0; FDone.load(std::memory_order_acquire) != AChunks; ++spins) {
+            if (spins < 256) Pause();
+            else std::this_thread::yield();
+        }
         FJob = nullptr;
         if (FError) std::rethrow_exception(FError);
     }
 
 private:
-    // Takes chunks until none is left.
+    static constexpr std::uint64_t RoundMask = (std::uint64_t(1) << 24) - 1;
+    static std::uint64_t Ticket(std::uint64_t ARound, std::uint64_t AChunks, std::uint64_t ANext) {
+        return ARound << 40 | AChunks << 20 | ANext;
+    }
+    static int Chunks(std::uint64_t ATicket) { return int((ATicket >> 20) & 0xFFFFF); }
+    static int Next(std::uint64_t ATicket) { return int(ATicket & 0xFFFFF); }
+    static bool HasWork(std::uint64_t ATicket) { return Next(ATicket) < Chunks(ATicket); }
+
+    // Takes chunks of the current round until none is left.
     void Work() {
         for (;;) {
-            const int chunk = FNext.fetch_add(1);
-            if (chunk >= FChunks) return;
+            std::uint64_t t = FTicket.load(std::memory_order_acquire);
+            if (!HasWork(t)) return;
+            if (!FTicket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel)) continue;
+            // The round cannot end (nor the job change) before this chunk is done.
             try {
-                (*FJob)(chunk);
+                (*FJob)(Next(t));
             } catch (...) {
                 std::lock_guard<std::mutex> lock(FMutex);
                 if (!FError) FError = std::current_exception();
             }
+            FDone.fetch_add(1, std::memory_order_release);
         }
     }
 
     void WorkerLoop() {
-        unsigned long seen = 0;
+        using Clock = std::chrono::steady_clock;
         for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(FMutex);
-                FWake.wait(lock, [&] { return FStopping || FGeneration != seen; });
-                if (FStopping) return;
-                seen = FGeneration;
+            // Wait for work up to 200 microseconds, spinning briefly and then yielding (a busy
+            // machine may need this processor for a thread still finishing a chunk), then sleep.
+            const auto until = Clock::now() + std::chrono::microseconds(200);
+            for (int spins = 0; !HasWork(FTicket.load(std::memory_order_acquire)); ++spins) {
+                if (FStopping.load(std::memory_order_relaxed)) return;
+                if ((spins & 63) == 63 && Clock::now() > until) {
+                    std::unique_lock<std::mutex> lock(FMutex);
+                    FSleepers.fetch_add(1, std::memory_order_seq_cst);
+                    FWake.wait(lock, [this] {
+                        return FStopping.load() || HasWork(FTicket.load(std::memory_order_seq_cst));
+                    });
+                    FSleepers.fetch_sub(1, std::memory_order_seq_cst);
+                    if (FStopping.load()) return;
+                    break;
+                }
+                if (spins < 256) Pause();
+                else std::this_thread::yield();
             }
             Work();
-            std::lock_guard<std::mutex> lock(FMutex);
-            if (--FBusy == 0) FDone.notify_all();
         }
     }
 
     std::vector<std::thread> FThreads;
     std::mutex FMutex;
-    std::condition_variable FWake, FDone;
+    std::condition_variable FWake;
     const std::function<void(int)>* FJob = nullptr;
-    int FChunks = 0;
-    std::atomic<int> FNext{0};
-    int FBusy = 0;
-    unsigned long FGeneration = 0;
-    bool FStopping = false;
+    std::atomic<std::uint64_t> FTicket{0};
+    std::atomic<int> FDone{0};
+    std::atomic<int> FSleepers{0};
+    std::atomic<bool> FStopping{false};
+    std::uint64_t FRound = 0;
     std::exception_ptr FError;
 };
 

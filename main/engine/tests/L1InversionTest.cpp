@@ -103,6 +103,31 @@ TEST(L1GridSearch, ParallelSearchEqualsSequentialVisit) {
     EXPECT_EQ(f1, f2);
 }
 
+// Each search alone, on noisy data, gives the same bits at any number of threads, including
+// counts that do not divide the pass's chunks evenly.
+TEST(L1GridSearch, EverySearchGivesTheSameBitsOnAnyThreadCount) {
+    Tensor6 m = DoubleCouple(300, 25, 140, 7e12);
+    m[6] += 2e12;
+    InvertMomentTensor(NormL2, 1, BuildInput(SpreadStations(20, 15), m, 0.1, 4), nullptr);
+    CalcGreenRows(1.0);
+    const int threads = GetSearchThreads();
+    std::vector<double> first;
+    for (int count : {1, 2, 3, 8}) {
+        SetSearchThreads(count);
+        double full[7], traceNull[6], dc[6];
+        std::int32_t order = 14;
+        GridSearchFull(full, order);
+        GridSearchTraceNull(traceNull, order);
+        GridSearchDoubleCouple(dc, order);
+        std::vector<double> all(full + 1, full + 7);
+        all.insert(all.end(), traceNull + 1, traceNull + 6);
+        all.insert(all.end(), dc + 1, dc + 6);
+        if (first.empty()) first = all;
+        EXPECT_TRUE(BitIdentical(first, all)) << count << " threads";
+    }
+    SetSearchThreads(threads);
+}
+
 TEST_F(L1Runs, NoiseFreeDataGiveBackTheTensorAndTheMechanismBitIdenticalOnAnyThreadCount) {
     const int threads = GetSearchThreads();
     SetSearchThreads(1);
