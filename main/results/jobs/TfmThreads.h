@@ -60,6 +60,9 @@ class TfmThreads : public QWidget {
 public:
     // The list's font height, in pixels.
     static constexpr int ListFontPixels = 9;
+    // The window's kind for the main window's action states, also the widget property
+    // "ActiveWindowKind".
+    static constexpr int ActiveWindowKind = 3;
 
     // AOptions are those of the supervisor the window makes when it is first shown.
     explicit TfmThreads(QWidget* AOwner = nullptr, SupervisorOptions AOptions = SupervisorOptions());

@@ -7,8 +7,10 @@
 #include "main/core/ui/MainWindowLink.h"
 #include "main/results/jobs/JobRows.h"
 #include "main/results/jobs/tests/SupervisorFixtures.h"
+#include "main/results/output/TfmOutput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -356,6 +358,42 @@ TEST_F(ProcessingWindow, UsesTheMainWindowsCommandsWhenThereIsOne) {
     Passes(2);
     EXPECT_EQ(Rows().rowCount(), 0);
     EXPECT_FALSE(link.Action(QStringLiteral("mRemoveAllProcesses"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TfmOutput* OpenResultWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TfmOutput*>(widget); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+TEST_F(ProcessingWindow, AFinishedJobOpensItsResultWindowWhichOutlivesTheJob) {
+    ScopedHeadlessReporter reporter;
+    DefaultPreferences().SetChecked("AutoViewResult", true);
+    SupervisorOptions options;
+    options.PeriodMs = 0;
+    options.WorkerPriority = SMTThread::Priority::Normal;
+    options.Inversion = Stub.Get();
+    Window = std::make_unique<TfmThreads>(nullptr, options);
+    Window->show();
+    const int id = RunToEnd("0003:0001", 1);
+    EXPECT_EQ(OpenResultWindow(), nullptr) << "opened the pass after Finished";
+    Passes(1);
+    QPointer<TfmOutput> result = OpenResultWindow();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->windowTitle(), QStringLiteral("Seismic moment tensor: kopalnia.qsf [ID: 0003:0001]"));
+    // The user removes the job; the window keeps its own copy and still draws.
+    ClickRow(RowOf(id));
+    Trigger(5001);
+    Passes(2);
+    EXPECT_TRUE(Supervisor().JobIds().empty());
+    ASSERT_FALSE(result.isNull());
+    EXPECT_FALSE(result->grab().isNull());
+    EXPECT_TRUE(reporter->Messages().empty());
+    delete result.data();
 }
 
 } // namespace
