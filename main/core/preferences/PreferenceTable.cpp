@@ -6,7 +6,9 @@ namespace {
 
 using K = PreferenceKind;
 
-// Section, value name, kind, default, control. A control whose value name is empty is not stored.
+// Section, value name, kind, default, control, spin range. A control whose value name is empty is
+// not stored. Spin boxes take their value only through their arrows; a stored value outside the
+// range is brought into it.
 const std::vector<PreferenceSetting> Table = {
     // Globals (the feature switches take effect at the next start)
     {"Globals", "FeatureTomography", K::Bool, "0", "FeatureTomography"},
@@ -44,12 +46,13 @@ const std::vector<PreferenceSetting> Table = {
     {"Map", "ShowDistance", K::Bool, "1", "ShowDistance"},
     {"Map", "ShowCheckedStationOnly", K::Bool, "0", "ShowCheckedStationsOnly"},
     {"Map", "ShowRays", K::Bool, "1", "ShowRays"},
-    {"Map", "MapExactness", K::Spin, "2", "MapExactness"},
+    {"Map", "MapExactness", K::Spin, "2", "MapExactness", {1, 10, 1, 0}},
     {"Map", "BorderFitting", K::Index, "1", "BorderFitting"},
+    {"Map", "LoadMap", K::File, "", "MapFile"},
     // Seismograms
     {"Seismograms", "ZakresPomiarowy", K::Int, "5000", "ZakresPomiarowy"},
-    {"Seismograms", "MagnificationFactorX", K::Spin, "20", "MagnificationFactorX"},
-    {"Seismograms", "MagnificationFactorY", K::Spin, "20", "MagnificationFactorY"},
+    {"Seismograms", "MagnificationFactorX", K::Spin, "20", "MagnificationFactorX", {1, 50, 1, 0}},
+    {"Seismograms", "MagnificationFactorY", K::Spin, "20", "MagnificationFactorY", {1, 50, 1, 0}},
     {"Seismograms", "DateAxis", K::Bool, "0", "DateAxis"},
     {"Seismograms", "SamplesAxis", K::Bool, "0", "SamplesAxis"},
     {"Seismograms", "ShowReport", K::Bool, "0", "ShowReport"},
@@ -58,25 +61,25 @@ const std::vector<PreferenceSetting> Table = {
     {"Seismograms", "Depths", K::Text, "-60.0|-50.0|-40.0|-30.0|-20.0|-10.0|10.0|20.0|30.0|40.0|50.0|60.0", "Depths"},
     {"Seismograms", "CommandLine", K::Text, "LGCD_VOLTAGE_RANGE=5000;", "CommandLine"},
     {"Seismograms", "PWaveName", K::Text, "Po", "PWaveName"},
-    {"Seismograms", "PWaveVelocity", K::Real, "5600", "PWaveVelocity"},
-    {"Seismograms", "PSRatio", K::Real, "1.73", "PSRatio"},
+    {"Seismograms", "PWaveVelocity", K::Real, "5600", "PWaveVelocity", {10, 10000, 100, 0}},
+    {"Seismograms", "PSRatio", K::Real, "1.73", "PSRatio", {1, 4, 0.01, 2}},
     {"Seismograms", "MultipleChannelPicking", K::Bool, "0", "MultipleChannelPicking"},
     {"Seismograms", "RemoveMean", K::Bool, "0", "RemoveMean"},
     {"Seismograms", "RemoveTrend", K::Bool, "0", "RemoveTrend"},
     {"Seismograms", "MovingAverageFilter", K::Bool, "0", "MovingAverageFilter"},
-    {"Seismograms", "MAvFilterLength", K::Spin, "50", "MAvFilterLength"},
+    {"Seismograms", "MAvFilterLength", K::Spin, "50", "MAvFilterLength", {5, 500, 5, 0}},
     {"Seismograms", "HPFilter", K::Bool, "0", "HPFilter"},
-    {"Seismograms", "HPOrder", K::Spin, "2", "HPOrder"},
-    {"Seismograms", "HPCutoff", K::Real, "1.0", "HPCutoff"},
+    {"Seismograms", "HPOrder", K::Spin, "2", "HPOrder", {1, 20, 1, 0}},
+    {"Seismograms", "HPCutoff", K::Real, "1.0", "HPCutoff", {0.01, 1000000, 1, 2}},
     {"Seismograms", "HPTwoPass", K::Bool, "1", "HPTwoPass"},
     {"Seismograms", "LPFilter", K::Bool, "0", "LPFilter"},
-    {"Seismograms", "LPOrder", K::Spin, "2", "LPOrder"},
-    {"Seismograms", "LPCutoff", K::Real, "60.0", "LPCutoff"},
+    {"Seismograms", "LPOrder", K::Spin, "2", "LPOrder", {1, 20, 1, 0}},
+    {"Seismograms", "LPCutoff", K::Real, "60.0", "LPCutoff", {0.01, 1000000, 1, 2}},
     {"Seismograms", "LPTwoPass", K::Bool, "1", "LPTwoPass"},
-    {"Seismograms", "AmplificationFactor", K::Real, "1.00", "AmplificationFactor"},
-    {"Seismograms", "TimeWindowZoom", K::Spin, "10", "TimeWindowZoom"},
-    {"Seismograms", "TimeWindowForwardFast", K::Spin, "8", "TimeWindowForwardFast"},
-    {"Seismograms", "TimeWindowForwardSlow", K::Spin, "2", "TimeWindowForwardSlow"},
+    {"Seismograms", "AmplificationFactor", K::Real, "1.00", "AmplificationFactor", {0, 1000000, 1, 4}},
+    {"Seismograms", "TimeWindowZoom", K::Spin, "10", "TimeWindowZoom", {1, 30, 1, 0}},
+    {"Seismograms", "TimeWindowForwardFast", K::Spin, "8", "TimeWindowForwardFast", {1, 30, 1, 0}},
+    {"Seismograms", "TimeWindowForwardSlow", K::Spin, "2", "TimeWindowForwardSlow", {1, 30, 1, 0}},
     // Seismogram (singular)
     {"Seismogram", "TreatAsL", K::Bool, "0", "TreatAsL"},
     // Other
@@ -109,10 +112,11 @@ const std::vector<PreferenceSetting> Table = {
     {"ParFile", "MinusColor", K::Colour, "16711680", "MinusColor"},
     // MarkerProperties
     {"MarkerProperties", "UseKeyboardShortcuts", K::Bool, "1", "UseKeyboardShortcuts"},
-    {"MarkerProperties", "AICBefore", K::Spin, "250", "AICBefore"},
-    {"MarkerProperties", "AICAfter", K::Spin, "100", "AICAfter"},
-    {"MarkerProperties", "AICShift", K::Spin, "4", "AICShift"},
+    {"MarkerProperties", "AICBefore", K::Spin, "250", "AICBefore", {20, 1000, 5, 0}},
+    {"MarkerProperties", "AICAfter", K::Spin, "100", "AICAfter", {20, 1000, 5, 0}},
+    {"MarkerProperties", "AICShift", K::Spin, "4", "AICShift", {2, 20, 1, 0}},
     // Tomography
+    {"Tomography", "Filename", K::File, "", "VelocityModelFile"},
     {"Tomography", "Enabled", K::Bool, "0", "UseModel"},
     {"Tomography", "Enabled1D", K::Bool, "0", "UseModel1D"},
     {"Tomography", "DepthData", K::Text, "0.00|3.00|8.00|20.00|22.00", "DepthData"},
@@ -120,10 +124,10 @@ const std::vector<PreferenceSetting> Table = {
     // Cairo
     {"Cairo", "UseCairo", K::Bool, "0", "UseCairo"},
     // Advanced
-    {"Advanced", "MaxCircleRadius", K::Spin, "16000", "MaxCircleRadius"},
-    {"Advanced", "MinCircleRadius", K::Spin, "2000", "MinCircleRadius"},
-    {"Advanced", "RadiusStep", K::Spin, "2000", "RadiusStep"},
-    {"Advanced", "MarginValue", K::Real, "0.05", "MarginValue"},
+    {"Advanced", "MaxCircleRadius", K::Spin, "16000", "MaxCircleRadius", {10, 100000, 10, 1}},
+    {"Advanced", "MinCircleRadius", K::Spin, "2000", "MinCircleRadius", {10, 100000, 10, 0}},
+    {"Advanced", "RadiusStep", K::Spin, "2000", "RadiusStep", {10, 100000, 10, 0}},
+    {"Advanced", "MarginValue", K::Real, "0.05", "MarginValue", {0, 0.3, 0.01, 2}},
     {"Advanced", "IgnoreAOI", K::Bool, "0", "IgnoreAOI"},
     {"Advanced", "IgnoreQSF12", K::Bool, "0", "IgnoreQSF12"},
     {"Advanced", "UpdateMessage", K::Bool, "0", "UpdateMessage"},
@@ -132,7 +136,7 @@ const std::vector<PreferenceSetting> Table = {
     {"Advanced", "Density", K::Int, "2900", "Density"},
     {"Advanced", "DoNotSelect", K::Bool, "0", "DoNotSelect"},
     {"Advanced", "LoadDlls", K::Bool, "0", "LoadDlls"},
-    {"Advanced", "InMemoryScale", K::Position, "1", "InMemoryScale"},
+    {"Advanced", "InMemoryScale", K::Position, "1", "InMemoryScale", {1, 8, 1, 0}},
     {"Advanced", "DefaultFontName", K::Text, "Arial CE", "DefaultFontName"},
     {"Advanced", "UpdateChannelStatus", K::Index, "2", "UpdateChannelStatus"},
     {"Advanced", "DefaultMargin", K::Real, "0.5", "DefaultMargin"},

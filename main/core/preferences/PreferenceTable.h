@@ -18,6 +18,17 @@ enum class PreferenceKind {
     Text,     // plain text
     Path,     // text with runs of separators collapsed
     Position, // up-down position
+    File,     // full path of a file the preferences hold loaded (not a control; empty when none)
+};
+
+// The arrows of a spin box: its bounds, its step and the decimals it shows. A setting without a
+// range (Max not above Min) is not a spin box.
+struct PreferenceRange {
+    double Min = 0;
+    double Max = 0;
+    double Step = 1;
+    int Decimals = 0;
+    bool IsSpin() const { return Max > Min; }
 };
 
 struct PreferenceSetting {
@@ -26,6 +37,7 @@ struct PreferenceSetting {
     PreferenceKind Kind;
     std::string_view Default; // stored text form of the default
     std::string_view Control; // objectName of the preferences control (usually the key)
+    PreferenceRange Range = {}; // spin boxes only (kinds Spin, Real and Position)
 };
 
 // The whole table, in the order the values are loaded.

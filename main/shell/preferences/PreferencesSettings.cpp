@@ -1,0 +1,249 @@
+// Moving the preferences between the settings store and the window's controls, driven by the
+// preference table. Every value is an independent read: one that is missing, empty (for numbers)
+// or does not convert takes its default, and the rest load. A save first checks the integer fields
+// and writes nothing when one holds no integer; otherwise every value goes to the file in one
+// atomic write.
+#include "main/shell/preferences/TfmPreferences.h"
+
+#include "main/core/BuildInfo.h"
+#include "main/core/OrvException.h"
+#include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/TextHelpers.h"
+#include "main/core/messages/MessageBoxes.h"
+#include "main/core/network/NetFileInfo.h"
+#include "main/core/platform/Folders.h"
+#include "main/core/platform/Numbers.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/ui/ColorPickButton.h"
+#include "main/core/ui/MainWindowLink.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <ctime>
+
+using Tavo::PreferenceKind;
+using Tavo::PreferenceSetting;
+
+namespace {
+
+// Longest text an edit holds; a longer stored text is not a setting the user made.
+constexpr int MaxStoredText = 32767;
+
+bool IsNumberKind(PreferenceKind AKind) {
+    return AKind == PreferenceKind::Bool || AKind == PreferenceKind::Int || AKind == PreferenceKind::Spin ||
+           AKind == PreferenceKind::Index || AKind == PreferenceKind::Colour || AKind == PreferenceKind::Position;
+}
+
+std::string Trimmed(const QString& AText) { return AText.trimmed().toStdString(); }
+
+} // namespace
+
+std::string SetAsideUnreadableSettings(const std::string& AFileName) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string target = AFileName + ".unreadable-" + stamp;
+    // Two failures within one second keep both copies.
+    for (int n = 2; ::access(target.c_str(), F_OK) == 0 && n < 100; ++n)
+        target = AFileName + ".unreadable-" + stamp + "-" + std::to_string(n);
+    if (std::rename(AFileName.c_str(), target.c_str()) != 0) return std::string();
+    return target;
+}
+
+void TfmPreferences::SetSettingsFile(std::string AFileName) {
+    FStoreFile = std::move(AFileName);
+    FOwnStore.reset();
+}
+
+// The settings store; a file that cannot be read is moved aside (and the user told) so that the
+// next save does not replace it, and an empty store takes its place. Null when even that fails.
+Tavo::SettingsStore* TfmPreferences::OpenStore() {
+    if (FOwnStore) return FOwnStore.get();
+    const std::string file = FStoreFile.empty() ? Tavo::SettingsStore::DefaultFileName() : FStoreFile;
+    auto open = [this]() -> Tavo::SettingsStore* {
+        if (FStoreFile.empty()) return &Tavo::Settings();
+        FOwnStore = std::make_unique<Tavo::SettingsStore>(FStoreFile);
+        return FOwnStore.get();
+    };
+    try {
+        return open();
+    } catch (const Orvanda::OrvException& e) {
+        const std::string aside = SetAsideUnreadableSettings(file);
+        if (aside.empty()) {
+            Tavo::ShowWarning("The settings file " + file + " cannot be read (" + e.Message() +
+                              "). The program runs with the default settings, which cannot be saved.");
+            return nullptr;
+        }
+        Tavo::ShowWarning("The settings file " + file + " cannot be read (" + e.Message() + "). It has been kept as " +
+                          aside + ", and the program runs with the default settings.");
+    }
+    try {
+        return open();
+    } catch (const Orvanda::OrvException&) {
+        return nullptr;
+    }
+}
+
+void TfmPreferences::SetToDefault(const PreferenceSetting& ASetting) {
+    ApplyStoredText(ASetting, std::string(ASetting.Default), true);
+}
+
+void TfmPreferences::LoadSetting(const PreferenceSetting& ASetting, const Tavo::SettingsStore& AStore) {
+    const bool present = AStore.ValueExists(ASetting.Section, ASetting.Key);
+    std::string text = present ? AStore.ReadString(ASetting.Section, ASetting.Key, "") : std::string();
+    // An empty number counts as missing (an empty real reads 0, an empty text is empty).
+    if (!present || (text.empty() && IsNumberKind(ASetting.Kind)))
+        SetToDefault(ASetting);
+    else
+        ApplyStoredText(ASetting, text, present);
+}
+
+// Puts a stored text into the setting's control; a text that does not convert gives the default.
+void TfmPreferences::ApplyStoredText(const PreferenceSetting& ASetting, const std::string& AText, bool APresent) {
+    const std::string name(ASetting.Control);
+    QObject* control = Control(name);
+    auto fallBack = [&] {
+        if (AText != ASetting.Default) SetToDefault(ASetting);
+    };
+    if (!APresent) return fallBack();
+    int integer = 0;
+    switch (ASetting.Kind) {
+    case PreferenceKind::Bool:
+        if (!Tavo::TryStrToInt(AText, integer)) return fallBack();
+        Button(name)->setChecked(integer != 0);
+        return;
+    case PreferenceKind::Int:
+        if (!Tavo::TryStrToInt(AText, integer)) return fallBack();
+        Edit(name)->setText(QString::number(integer));
+        return;
+    case PreferenceKind::Spin:
+    case PreferenceKind::Position:
+        if (!Tavo::TryStrToInt(AText, integer)) return fallBack();
+        if (auto* spin = qobject_cast<QSpinBox*>(control))
+            spin->setValue(integer);
+        else if (auto* real = qobject_cast<QDoubleSpinBox*>(control))
+            real->setValue(integer);
+        return;
+    case PreferenceKind::Real: {
+        double value = 0;
+        if (!Tavo::TryStrToFloatAnySeparator(AText, value) || !std::isfinite(value)) return fallBack();
+        if (auto* real = qobject_cast<QDoubleSpinBox*>(control))
+            real->setValue(value);
+        else
+            Edit(name)->setText(QString::fromStdString(Tavo::FloatToStr(value)));
+        return;
+    }
+    case PreferenceKind::Index: {
+        if (!Tavo::TryStrToInt(AText, integer)) return fallBack();
+        // A number that names no item leaves the group as it is.
+        if (QAbstractButton* item = qobject_cast<QButtonGroup*>(control)->button(integer)) item->setChecked(true);
+        return;
+    }
+    case PreferenceKind::Colour: {
+        std::int64_t colour = 0;
+        if (!Tavo::TryStrToInt64(AText, colour) || colour < 0 || colour > 0xFFFFFF) return fallBack();
+        qobject_cast<ColorPickButton*>(control)->SetColor(static_cast<Tavo::TColor>(colour));
+        return;
+    }
+    case PreferenceKind::Text:
+    case PreferenceKind::Path: {
+        if (AText.size() > MaxStoredText) return fallBack();
+        const std::string text = ASetting.Kind == PreferenceKind::Path ? Tavo::CollapseBackslashes(AText) : AText;
+        Edit(name)->setText(QString::fromStdString(text));
+        return;
+    }
+    case PreferenceKind::File:
+        if (AText.size() > MaxStoredText) return fallBack();
+        (name == "MapFile" ? MapFile : VelocityModelFile) = AText;
+        return;
+    }
+}
+
+// The text a setting's control stores (integer fields are checked before a save starts).
+std::string TfmPreferences::StoredText(const PreferenceSetting& ASetting) const {
+    const std::string name(ASetting.Control);
+    QObject* control = Control(name);
+    switch (ASetting.Kind) {
+    case PreferenceKind::Bool: return Button(name)->isChecked() ? "1" : "0";
+    case PreferenceKind::Int: return Tavo::IntToStr(Tavo::StrToInt(Trimmed(Edit(name)->text())));
+    case PreferenceKind::Spin:
+    case PreferenceKind::Position:
+        if (auto* real = qobject_cast<QDoubleSpinBox*>(control)) return Tavo::IntToStr(std::trunc(real->value()));
+        return Tavo::IntToStr(qobject_cast<QSpinBox*>(control)->value());
+    case PreferenceKind::Real:
+        if (auto* real = qobject_cast<QDoubleSpinBox*>(control)) return Tavo::FloatToStr(real->value());
+        return Edit(name)->text().toStdString();
+    case PreferenceKind::Index:
+        if (name == "UpdateChannelStatus") return Tavo::IntToStr(GetChannelDefaultStatus());
+        return Tavo::IntToStr(qobject_cast<QButtonGroup*>(control)->checkedId());
+    case PreferenceKind::Colour: return Tavo::IntToStr(qobject_cast<ColorPickButton*>(control)->Color());
+    case PreferenceKind::Text: return Edit(name)->text().toStdString();
+    case PreferenceKind::Path: return Tavo::CollapseBackslashes(Edit(name)->text().toStdString());
+    case PreferenceKind::File: return name == "MapFile" ? MapFile : VelocityModelFile;
+    }
+    return std::string();
+}
+
+void TfmPreferences::LoadSettings() {
+    Tavo::SettingsStore* store = OpenStore();
+    if (!store) {
+        // Nothing can be read: the defaults, and GeneralData as for a fresh account.
+        if (!FEmptyStore) FEmptyStore = std::make_unique<Tavo::SettingsStore>(std::string());
+        store = FEmptyStore.get();
+    }
+    Tavo::LoadGeneralData(*store, Tavo::GlobalGeneralData);
+    for (const PreferenceSetting& setting : Tavo::PreferenceSettings())
+        if (!setting.Key.empty()) LoadSetting(setting, *store);
+    // The change events ran while loading, but not for a box whose state did not change.
+    Tavo::ReverseOrientation = Button("ReverseOrientation")->isChecked();
+    Tavo::GlobalGeneralData.FeatureTomography = Button("FeatureTomography")->isChecked();
+    Tavo::GlobalGeneralData.FeatureSpectralAnalysis = Button("FeatureSpectralAnalysis")->isChecked();
+    UpdateVelocityModelControls();
+    if (store != FEmptyStore.get()) TrySaveSettings();
+}
+
+bool TfmPreferences::CheckIntegerFields() {
+    for (const PreferenceSetting& setting : Tavo::PreferenceSettings()) {
+        if (setting.Kind != PreferenceKind::Int || setting.Key.empty()) continue;
+        QLineEdit* edit = Edit(setting.Control);
+        int value = 0;
+        if (Tavo::TryStrToInt(Trimmed(edit->text()), value)) continue;
+        Tavo::ShowWarning("The field \"" + std::string(setting.Control) + "\" holds \"" + edit->text().toStdString() +
+                          "\", which is not an integer number. The settings have not been saved.");
+        ShowControl(edit);
+        return false;
+    }
+    return true;
+}
+
+void TfmPreferences::SaveSettings() { TrySaveSettings(); }
+
+bool TfmPreferences::TrySaveSettings() {
+    if (!CheckIntegerFields()) return false;
+    Tavo::SettingsStore* store = OpenStore();
+    if (!store) return false; // the user has been told why
+    try {
+        Tavo::SettingsBatch batch(*store);
+        store->WriteString("", "Codename", "x86");
+        Tavo::SaveGeneralDataVersion(*store);
+        store->WriteString("Directory", "Plugins", Tavo::GetDirectory(Tavo::dkPlugins) + "/");
+        store->WriteString("Directory", "Updates", Tavo::GetDirectory(Tavo::dkUpdates) + "/");
+        for (const PreferenceSetting& setting : Tavo::PreferenceSettings())
+            if (!setting.Key.empty()) store->WriteString(setting.Section, setting.Key, StoredText(setting));
+        batch.Commit();
+    } catch (const Orvanda::OrvException& e) {
+        Tavo::ShowWarning("The settings could not be saved to " + store->FileName() + ": " + e.Message());
+        return false;
+    }
+    CurrentMainWindow().UpdateTimeWindowCaptions();
+    return true;
+}
