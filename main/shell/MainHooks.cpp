@@ -8,6 +8,7 @@
 #include "main/core/platform/ShellServices.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/preferences/TfmPreferences.h"
 
 #include <QObject>
 #include <QWidget>
@@ -36,13 +37,20 @@ void SetHeadlessFolder(TfmMain&, const QString& AControl, const QString& AFolder
 
 MainHooks::MainHooks() {
     // Forms of the whole run: preferences, seismogram properties, update window.
-    CreateProgramForms = [](TfmMain&) {};
+    CreateProgramForms = [](TfmMain& AMain) { new TfmPreferences(&AMain); };
 
     // Settings: the preferences window loads them all.
-    LoadSettings = LoadGeneralSettings;
+    LoadSettings = [](TfmMain& AMain) {
+        if (!fmPreferences) return LoadGeneralSettings(AMain);
+        fmPreferences->OnReloadPlugins = [&AMain] { AMain.ReloadPlugins(true, QString()); };
+        fmPreferences->LoadSettings();
+    };
 
     // Folder preferences of the first start.
-    SetFolderPreference = SetHeadlessFolder;
+    SetFolderPreference = [](TfmMain& AMain, const QString& AControl, const QString& AFolder) {
+        if (!fmPreferences) return SetHeadlessFolder(AMain, AControl, AFolder);
+        fmPreferences->SetFolder(AControl.toStdString(), AFolder.toStdString());
+    };
 
     // First-run configuration wizard.
     RunConfigurationWizard = [](TfmMain&) { return QString(); };
@@ -69,10 +77,14 @@ MainHooks::MainHooks() {
     PrepareModulesWindow = [](TfmMain&, bool, const QString&) {};
 
     // Velocity model of the preferences.
-    LoadVelocityModelAtStartup = [](TfmMain&) {};
+    LoadVelocityModelAtStartup = [](TfmMain&) {
+        if (fmPreferences) fmPreferences->LoadVelocityModelAtStartup();
+    };
 
     // Map overlay of the preferences.
-    LoadMapAtStartup = [](TfmMain&) {};
+    LoadMapAtStartup = [](TfmMain&) {
+        if (fmPreferences) fmPreferences->LoadMapAtStartup();
+    };
 
     // The open command.
     OpenFile = [](TfmMain& AMain) {
@@ -102,7 +114,9 @@ MainHooks::MainHooks() {
     FreeProcessingPlugins = [](TfmMain&) {};
 
     // Preferences window.
-    ShowPreferences = [](TfmMain&) {};
+    ShowPreferences = [](TfmMain&) {
+        if (fmPreferences) fmPreferences->exec();
+    };
 
     // About box.
     ShowAboutBox = [](TfmMain&) {};

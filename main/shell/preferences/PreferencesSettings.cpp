@@ -205,8 +205,6 @@ void TfmPreferences::LoadSettings() {
         if (!setting.Key.empty()) LoadSetting(setting, *store);
     // The change events ran while loading, but not for a box whose state did not change.
     Tavo::ReverseOrientation = Button("ReverseOrientation")->isChecked();
-    Tavo::GlobalGeneralData.FeatureTomography = Button("FeatureTomography")->isChecked();
-    Tavo::GlobalGeneralData.FeatureSpectralAnalysis = Button("FeatureSpectralAnalysis")->isChecked();
     UpdateVelocityModelControls();
     if (store != FEmptyStore.get()) TrySaveSettings();
 }

@@ -1081,6 +1081,12 @@ Tavo::MenuColours TfmPreferences::MenuColoursInUse() const {
     return colours;
 }
 
+void TfmPreferences::SetFolder(std::string_view AControl, const std::string& AFolder) {
+    const Tavo::PreferenceSetting* setting = Tavo::FindPreferenceByControl(AControl);
+    if (!setting || setting->Kind != PreferenceKind::Path) UnknownSetting(AControl);
+    Edit(AControl)->setText(Q(AFolder));
+}
+
 int TfmPreferences::GetChannelDefaultStatus() const {
     if (Button("ChannelDefaultStatus1")->isChecked()) return 0;
     if (Button("ChannelDefaultStatus2")->isChecked()) return 1;

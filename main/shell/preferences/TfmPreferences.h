@@ -103,6 +103,9 @@ public:
     Tavo::MenuColours MenuColoursInUse() const override;
 
     // --- Operations for other parts of the program ---
+    // Puts a folder into one of the four folder fields ("InputDirectory", "OutputDirectory",
+    // "NetworkDirectory", "ExportDirectory"); other names are refused.
+    void SetFolder(std::string_view AControl, const std::string& AFolder);
     // 0, 1 or 2: the checked channel-status radio button (2 when neither of the first two is).
     int GetChannelDefaultStatus() const;
     // Checks radio button 0, 1 or 2; any other value changes nothing.

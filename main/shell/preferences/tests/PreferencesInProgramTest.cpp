@@ -1,0 +1,48 @@
+// The preferences window inside the program: made with the main window, filled from the settings
+// store at the first show (which writes the complete set back), and shown by F12.
+#include "main/shell/preferences/TfmPreferences.h"
+
+#include "main/core/globals/GeneralData.h"
+#include "main/core/messages/HeadlessReporter.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/shell/TfmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
+    Tavo::ScopedHeadlessReporter reporter;
+    Tavo::Settings().WriteString("NetConfig", "V", "6400");
+    Tavo::Settings().WriteString("Globals", "FirstTime", "0");
+    Tavo::GlobalGeneralData = Tavo::GeneralData();
+    {
+        TfmMain window;
+        window.Hooks.InstallUpdates = [](TfmMain&) {};
+        window.Hooks.CreateProgramForms(window);
+        ASSERT_NE(fmPreferences, nullptr);
+        EXPECT_EQ(&Tavo::CurrentPreferences(), fmPreferences);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.FirstPaintDone(); }, 10000));
+        EXPECT_EQ(Tavo::CurrentPreferences().Integer("V"), 6400);
+        EXPECT_EQ(Tavo::Settings().ReadString("Seismograms", "PWaveName", ""), "Po");
+
+        std::string shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName().toStdString();
+                modal->close();
+            }
+        });
+        window.Action(QStringLiteral("mPreferences"))->trigger();
+        EXPECT_EQ(shown, "fmPreferences");
+    }
+    // The window went with the main window, and the headless preferences answer again.
+    EXPECT_EQ(fmPreferences, nullptr);
+    EXPECT_EQ(&Tavo::CurrentPreferences(), &Tavo::DefaultPreferences());
+    Tavo::GlobalGeneralData = Tavo::GeneralData();
+}
