@@ -12,6 +12,9 @@ namespace Tavo {
 
 const char* const SpectralSettingsSection = "SpectralAnalysis";
 const char* const SpectralSettingsFileName = "spectral_analysis_settings.xml";
+const char* const IntegrateAfterNames[6] = {"immediately (before 1)",       "after component correction (after 1)",
+                                            "after mean removal (after 2)", "after trend removal (after 3)",
+                                            "after taper (after 4)",        "after cosine taper (after 5)"};
 
 namespace {
 

@@ -100,6 +100,10 @@ struct SpectralSettings {
     bool operator==(const SpectralSettings&) const = default;
 };
 
+// The texts of the integration points (IntegrateAfter 0 .. 5); the taper types are the core's
+// window names (Orvanda::WindowNames).
+extern const char* const IntegrateAfterNames[6];
+
 enum class SpectralSettingKind { Bool, Index, Integer, Real, Text };
 
 // One setting: its store value name (= field name), XML param name, the frame control that shows

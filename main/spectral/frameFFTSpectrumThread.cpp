@@ -50,7 +50,7 @@ frameFFTSpectrumThread::~frameFFTSpectrumThread() {
 }
 
 void frameFFTSpectrumThread::AddSelection(std::unique_ptr<Selection> ASelection) {
-    if (!ASelection || FSettings.LockAnalysis) return;
+    if (!ASelection || FLockAnalysis) return;
     std::lock_guard<std::mutex> guard(FIncomingLock);
     FIncoming.push_back(std::move(ASelection));
 }
@@ -66,6 +66,12 @@ std::size_t frameFFTSpectrumThread::QueuedSelections() const {
 }
 
 bool frameFFTSpectrumThread::RunCycle() {
+    if (FRunning) return false;
+    struct Running {
+        bool& Flag;
+        explicit Running(bool& AFlag) : Flag(AFlag) { Flag = true; }
+        ~Running() { Flag = false; }
+    } running(FRunning);
     PullSettings();
     ProcessCommands();
     std::unique_ptr<Selection> current;
@@ -89,6 +95,7 @@ void frameFFTSpectrumThread::PullSettings() {
         FView->PullSettings(snapshot);
         snapshot.Clamp();
         FSettings = snapshot;
+        FLockAnalysis = snapshot.LockAnalysis;
     } catch (...) {
         // A view that cannot be read leaves the last snapshot in force.
     }

@@ -8,13 +8,14 @@
 // 500 ms; one pass takes the frame's options (SpectralView::PullSettings), applies the queued
 // commands, and analyses at most one queued selection. Everything that touches the window goes
 // through the SpectralView, always on the calling thread, so the analysis, the deletions and the
-// exports never overlap. AddSelection and PostCommand may be called from any thread (their queues
-// are locked only to add or take entries); everything else belongs to the thread that runs RunCycle.
+// exports never overlap. Every call belongs to the main thread; the two queues are still locked
+// (only to add or take entries), so a document may hand over selections from a worker of its own.
 #include "main/core/color/TColor.h"
 #include "main/spectral/Selection.h"
 #include "main/spectral/SpectralOutputList.h"
 #include "main/spectral/SpectralSettings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -100,7 +101,8 @@ public:
     void PostCommand(int ACode, std::int32_t ASerial = 0, std::int32_t AValue = 0);
 
     // One pass: pull the settings, apply the queued commands, analyse the next queued selection
-    // (then redraw and rebuild the lists). True when a selection was analysed.
+    // (then redraw and rebuild the lists). True when a selection was analysed. A call made while a
+    // pass is running (a timer firing inside a message box of that pass) returns false at once.
     bool RunCycle();
 
     // The result lists as a ";"-separated text file; false (and any old file intact) when it cannot
@@ -154,6 +156,8 @@ private:
     void TaskUpdateOutputList();
     Selection* FindMutable(std::int32_t ASerial);
 
+    bool FRunning = false;
+    std::atomic<bool> FLockAnalysis{false}; // LockAnalysis of the last snapshot, for AddSelection
     std::unique_ptr<SpectralView> FOwnView;
     SpectralView* FView;
     SpectralSettings FSettings;

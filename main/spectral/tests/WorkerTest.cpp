@@ -197,3 +197,28 @@ TEST(SpectralWorker, GraphStylesAndModel) {
     EXPECT_DOUBLE_EQ(frameFFTSpectrumThread::ModelSpectrum(10, 1e-6, 5, true), 1e-6 / 5);
     EXPECT_DOUBLE_EQ(frameFFTSpectrumThread::ModelSpectrum(10, 1e-6, 5, false), 2 * 3.14159265358979323846 * 10 * 1e-6 / 5);
 }
+
+TEST(SpectralWorker, APassStartedInsideAPassDoesNothing) {
+    // A window's redraw that lets a timer fire (as a message box does) re-enters the pass.
+    struct Reentering : HeadlessSpectralView {
+        frameFFTSpectrumThread* Worker = nullptr;
+        bool Inner = true;
+        void UpdateGraph() override {
+            HeadlessSpectralView::UpdateGraph();
+            Inner = Worker->RunCycle();
+        }
+    };
+    ScopedHeadlessReporter reporter;
+    Reentering view;
+    frameFFTSpectrumThread worker(&view);
+    view.Worker = &worker;
+    view.Settings.FFTLengthExponent = 8;
+    worker.AddSelection(SmallSelection(1));
+    worker.AddSelection(SmallSelection(2));
+    EXPECT_TRUE(worker.RunCycle());
+    EXPECT_FALSE(view.Inner);
+    EXPECT_EQ(worker.Processed().size(), 1u);
+    EXPECT_EQ(worker.QueuedSelections(), 1u);
+    EXPECT_TRUE(worker.RunCycle());
+    EXPECT_EQ(worker.Processed().size(), 2u);
+}
