@@ -7,6 +7,7 @@
 #include "main/shell/UnixSignalQuit.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
         window.CommandLineFile = CommandLineFileOf(QApplication::arguments());
         InstallUnixSignalQuit(&window);
         splash->FadeOut();
-        window.showMaximized();
+        // Shown from inside the event loop, so that a quit asked for while a start-up question is
+        // open ends the loop instead of being spent before it runs.
+        QTimer::singleShot(0, &window, [&window] { window.showMaximized(); });
         rc = QApplication::exec();
         splash.reset();
     }

@@ -6,6 +6,8 @@
 #include "main/core/platform/ShellServices.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace Tavo {
@@ -42,6 +44,82 @@ std::string Lower(std::string AText) {
     return AText;
 }
 
+std::string EnvOr(const char* AVariable, const std::string& ADefault) {
+    const char* value = std::getenv(AVariable);
+    return value && *value == '/' ? std::string(value) : ADefault;
+}
+
+std::vector<std::string> SplitFolders(const std::string& AList) {
+    std::vector<std::string> folders;
+    std::stringstream stream(AList);
+    std::string folder;
+    while (std::getline(stream, folder, ':'))
+        if (!folder.empty() && folder.front() == '/') folders.push_back(folder);
+    return folders;
+}
+
+std::string Trimmed(const std::string& AText) {
+    const auto first = AText.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return AText.substr(first, AText.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The value of a key in a section of a desktop-entry style file; empty when missing.
+std::string DesktopValue(const std::string& AFile, const std::string& ASection, const std::string& AKey) {
+    std::ifstream in(AFile);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        line = Trimmed(line);
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[" + ASection + "]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (inSection && equals != std::string::npos && Trimmed(line.substr(0, equals)) == AKey)
+            return Trimmed(line.substr(equals + 1));
+    }
+    return {};
+}
+
+// The program the desktop registers for PDF files: the first application/pdf entry of the
+// mimeapps.list and defaults.list files of the XDG folders, its desktop file's Exec program found
+// in the search path. Empty when none is registered or its program is missing.
+std::string RegisteredPdfViewer() {
+    const std::string home = EnvOr("HOME", "/tmp");
+    const std::string configHome = EnvOr("XDG_CONFIG_HOME", home + "/.config");
+    const std::string dataHome = EnvOr("XDG_DATA_HOME", home + "/.local/share");
+    std::vector<std::string> dataFolders{dataHome};
+    for (const std::string& folder : SplitFolders(EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share")))
+        dataFolders.push_back(folder);
+    std::vector<std::pair<std::string, std::string>> lists{{configHome + "/mimeapps.list", "Default Applications"}};
+    for (const std::string& folder : SplitFolders(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg")))
+        lists.emplace_back(folder + "/mimeapps.list", "Default Applications");
+    for (const std::string& folder : dataFolders) {
+        lists.emplace_back(folder + "/applications/mimeapps.list", "Default Applications");
+        lists.emplace_back(folder + "/applications/defaults.list", "Default Applications");
+    }
+    for (const auto& [list, section] : lists) {
+        std::stringstream ids(DesktopValue(list, section, "application/pdf"));
+        std::string id;
+        while (std::getline(ids, id, ';')) {
+            id = Trimmed(id);
+            // A desktop id is a plain file name.
+            if (id.empty() || id.find('/') != std::string::npos) continue;
+            for (const std::string& folder : dataFolders) {
+                const std::string exec = DesktopValue(folder + "/applications/" + id, "Desktop Entry", "Exec");
+                if (exec.empty()) continue;
+                const std::vector<std::string> args = SplitCommandLine(exec);
+                if (!args.empty()) {
+                    const std::string program = FindProgram(args.front());
+                    if (!program.empty()) return program;
+                }
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool IsPlainNamedDestination(std::string_view ATopic) {
@@ -58,6 +136,7 @@ std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view AT
     ShellServices& preferences = CurrentShellServices();
     const std::string oldPath = preferences.PDFPath();
     std::string viewer = FindProgram(oldPath);
+    if (viewer.empty()) viewer = RegisteredPdfViewer();
     if (viewer.empty()) viewer = FindProgram(SystemPdfOpener);
     if (viewer.empty()) {
         ShowWarning(NoPdfViewerWarning);
@@ -67,13 +146,23 @@ std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view AT
         preferences.SetPDFPath(viewer);
         preferences.SaveSettings();
     }
+    // Viewers that take a named destination get it the way each understands: Acrobat products by a
+    // switch, the GNOME viewers by an option, Okular after the file name.
+    const std::string manual = GetDirectory(dkProgram, ManualFileName);
+    const std::string topic(ATopic);
+    const bool plain = IsPlainNamedDestination(ATopic);
+    const std::string name = Lower(viewer.substr(viewer.rfind('/') + 1));
     std::vector<std::string> command{viewer};
-    // Acrobat products understand named destinations.
-    if (Lower(viewer).find("acro") != std::string::npos && IsPlainNamedDestination(ATopic)) {
+    if (plain && Lower(viewer).find("acro") != std::string::npos) {
         command.push_back("/A");
-        command.push_back("nameddest=" + std::string(ATopic));
+        command.push_back("nameddest=" + topic);
+    } else if (plain && (name == "evince" || name == "atril" || name == "xreader")) {
+        command.push_back("--named-dest=" + topic);
+    } else if (plain && name == "okular") {
+        command.push_back(manual + "#" + topic);
+        return command;
     }
-    command.push_back(GetDirectory(dkProgram, ManualFileName));
+    command.push_back(manual);
     return command;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Opens the program's manual (the PDF "tavo.pdf" in the program folder) at a topic: a named
 // destination such as "sp01". The viewer is the program named in the preferences; when that names
-// no existing program, the system's opener of PDF files is looked up and stored in the preferences.
-// Viewers of the Acrobat family are handed the topic; others open the manual at its start.
+// no existing program, the desktop's registered PDF viewer (else the system's opener of documents)
+// is looked up and stored in the preferences. Acrobat, Evince (and its relatives Atril and
+// Xreader) and Okular are handed the topic; others open the manual at its start.
 #include <optional>
 #include <string>
 #include <string_view>

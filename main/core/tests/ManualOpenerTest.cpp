@@ -50,7 +50,7 @@ private:
 } // namespace
 
 TEST_F(ManualOpenerTest, ViewerOfThePreferencesWithoutAcroGetsOnlyTheManual) {
-    Preferences.PdfViewer = Viewer("okular");
+    Preferences.PdfViewer = Viewer("zathura");
     const auto command = PrepareManualCommand("sp01");
     ASSERT_TRUE(command);
     EXPECT_EQ(*command, (std::vector<std::string>{Preferences.PdfViewer, Manual()}));
@@ -111,4 +111,46 @@ TEST_F(ManualOpenerTest, OpenStartsTheViewerWithTheArgumentVector) {
     for (int i = 0; i < 500 && !std::filesystem::exists(argsFile); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Testing::ReadText(argsFile), "/A\nnameddest=cw01\n" + Manual() + "\n");
+}
+
+TEST_F(ManualOpenerTest, ViewersThatTakeANamedDestinationGetItTheirWay) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Middle; // between the viewer and the manual
+        std::string ManualSuffix;
+    };
+    const Case cases[] = {{"evince", {"--named-dest=pw04"}, ""},
+                          {"atril", {"--named-dest=pw04"}, ""},
+                          {"okular", {}, "#pw04"},
+                          {"acroread", {"/A", "nameddest=pw04"}, ""}};
+    for (const Case& c : cases) {
+        Preferences.PdfViewer = Viewer(c.Name);
+        std::vector<std::string> expected{Preferences.PdfViewer};
+        expected.insert(expected.end(), c.Middle.begin(), c.Middle.end());
+        expected.push_back(Manual() + c.ManualSuffix);
+        EXPECT_EQ(PrepareManualCommand("pw04"), expected) << c.Name;
+        // A topic that is no plain destination is never passed on.
+        EXPECT_EQ(PrepareManualCommand("a b"), (std::vector<std::string>{Preferences.PdfViewer, Manual()})) << c.Name;
+    }
+}
+
+TEST_F(ManualOpenerTest, TheDesktopsRegisteredViewerComesBeforeTheSystemOpener) {
+    Viewer("xdg-open");
+    const std::string evince = Viewer("evince");
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    const std::string applications = std::string(std::getenv("XDG_DATA_HOME")) + "/applications";
+    std::filesystem::create_directories(applications);
+    Testing::WriteText(config + "/mimeapps.list",
+                       "[Added Associations]\napplication/pdf=other.desktop;\n"
+                       "[Default Applications]\ntext/plain=gedit.desktop\napplication/pdf=../x.desktop;org.gnome.Evince.desktop;\n");
+    Testing::WriteText(applications + "/org.gnome.Evince.desktop",
+                       "[Desktop Entry]\nName=Document Viewer\nExec=evince %U\nType=Application\n");
+    Preferences.PdfViewer.clear();
+    const auto command = PrepareManualCommand("dw01");
+    std::filesystem::remove(config + "/mimeapps.list");
+    std::filesystem::remove(applications + "/org.gnome.Evince.desktop");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(*command, (std::vector<std::string>{evince, "--named-dest=dw01", Manual()}));
+    EXPECT_EQ(Preferences.PdfViewer, evince);
+    EXPECT_EQ(Preferences.SaveCount, 1);
 }

@@ -1,7 +1,9 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/shell/TfmMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QProcess>
 #include <QTest>
@@ -39,31 +41,93 @@ bool WaitForQuitHandler(qint64 APid) {
 
 } // namespace
 
-// The real program binary starts offscreen, shows its window and is closed. It reads the marker
-// definitions at start-up and stores them back on the way out: a value that is not a number
-// goes back as its preset.
-TEST(TfmMain, ProgramStartsAndCloses) {
-    Tavo::Settings().WriteString("Markers\\Pg", "Name", "Pg");
-    Tavo::Settings().WriteString("Markers\\Pg", "Velocity", "fast");
-    const char* bin = TAVO_BIN_DIR;
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(QString::fromUtf8(bin) + QStringLiteral("/tavo2"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(WaitForQuitHandler(program.processId()));
-    // Still running after a moment: the window is up and the event loop runs.
-    EXPECT_FALSE(program.waitForFinished(1500));
-    program.terminate();
-    EXPECT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+// The real program binary in an environment of its own (private configuration and home folders),
+// started offscreen with the arguments.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QString& AName) {
+        FRoot = QString::fromLocal8Bit(qgetenv("TAVO_TEST_ROOT")) + QLatin1Char('/') + AName;
+        QDir().mkpath(ConfigFolder());
+        QDir().mkpath(HomeFolder());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot + QStringLiteral("/config"));
+        env.insert(QStringLiteral("TAVO_HOME"), HomeFolder());
+        FProgram.setProcessEnvironment(env);
+    }
+    QString ConfigFolder() const { return FRoot + QStringLiteral("/config/tavo"); }
+    QString HomeFolder() const { return FRoot + QStringLiteral("/home"); }
+    // Starts the program and waits until it can be asked to quit.
+    bool Start(const QStringList& AArguments = {}) {
+        FProgram.start(QString::fromUtf8(TAVO_BIN_DIR) + QStringLiteral("/tavo2"), AArguments);
+        return FProgram.waitForStarted(10000) && WaitForQuitHandler(FProgram.processId());
+    }
+    // Still running after a moment (the window is up, the event loop runs), then quits cleanly.
+    void ExpectRunningThenQuit() {
+        EXPECT_FALSE(FProgram.waitForFinished(1500));
+        FProgram.terminate();
+        EXPECT_TRUE(FProgram.waitForFinished(20000));
+        EXPECT_EQ(FProgram.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(FProgram.exitCode(), 0);
+    }
 
-    QFile settings(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/tavo/tavo.ini"));
+private:
+    QString FRoot;
+    QProcess FProgram;
+};
+
+// The program reads the marker definitions at start-up and stores them back on the way out: a value
+// that is not a number goes back as its preset. On its first start it puts the example event and
+// its network into the user's example folders.
+TEST(TfmMain, ProgramStartsAndCloses) {
+    ProgramRun run(QStringLiteral("first-start"));
+    {
+        QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Markers\\Pg]\r\nName=Pg\r\nVelocity=fast\r\n");
+    }
+    ASSERT_TRUE(run.Start());
+    run.ExpectRunningThenQuit();
+
+    QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray stored = settings.readAll();
     EXPECT_TRUE(stored.contains("Name=Pg"));
     EXPECT_TRUE(stored.contains("Velocity=0"));
     EXPECT_FALSE(stored.contains("Velocity=fast"));
+    EXPECT_TRUE(stored.contains("FirstTime=0"));
+    EXPECT_TRUE(QFile::exists(run.HomeFolder() + QStringLiteral("/examples/example.qsf")));
+    EXPECT_TRUE(QFile::exists(run.HomeFolder() + QStringLiteral("/examples/example.qci")));
+    EXPECT_TRUE(QFile::exists(run.HomeFolder() + QStringLiteral("/network/example.ncf")));
+}
+
+// A settings file that cannot be read is reported (the program waits at the warning) and the
+// program runs and closes normally; a command-line file that does not exist does not stop it.
+TEST(TfmMain, ProgramRunsWithUnreadableSettingsAndAMissingFile) {
+    ProgramRun run(QStringLiteral("unreadable"));
+    ASSERT_TRUE(QDir().mkpath(run.ConfigFolder() + QStringLiteral("/tavo.ini")));
+    ASSERT_TRUE(run.Start({QStringLiteral("  /no/such/file.qsf ")}));
+    run.ExpectRunningThenQuit();
+    EXPECT_TRUE(QFileInfo(run.ConfigFolder() + QStringLiteral("/tavo.ini")).isDir());
+}
+
+// The manual beside the program carries a named destination for every topic the Help commands
+// and buttons open, and the release notes are there.
+TEST(TfmMain, TheManualHasEveryHelpTopic) {
+    const QString bin = QString::fromUtf8(TAVO_BIN_DIR);
+    ASSERT_TRUE(QFile::exists(bin + QStringLiteral("/tavo.pdf")));
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QStringLiteral("-dests"), bin + QStringLiteral("/tavo.pdf")});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    ASSERT_EQ(pdfinfo.exitCode(), 0);
+    const QString dests = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QStringList topics{QStringLiteral("main"), QStringLiteral("tw01"), QStringLiteral("gp01"), QStringLiteral("sw01"),
+                       QStringLiteral("pr01"), QStringLiteral("nc01"), QStringLiteral("cw01"), QStringLiteral("dw01"),
+                       QStringLiteral("ew01"), QStringLiteral("iw01"), QStringLiteral("rm01"), QStringLiteral("ss01"),
+                       QStringLiteral("sp01"), QStringLiteral("sp03"), QStringLiteral("sp04"), QStringLiteral("0")};
+    for (int page = 1; page <= 15; ++page) topics << QStringLiteral("pw%1").arg(page, 2, 10, QLatin1Char('0'));
+    for (const QString& topic : topics) EXPECT_TRUE(dests.contains(QLatin1Char('"') + topic + QLatin1Char('"'))) << topic.toStdString();
+    QFile notes(bin + QStringLiteral("/release.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(notes.readAll().contains("\n# 3.9.3 ("));
 }
