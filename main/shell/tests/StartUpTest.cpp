@@ -183,7 +183,6 @@ TEST(StartUp, TheStartsOfTheProgram) {
 TEST(StartUp, TheWizardComesBeforeThePermanentWindowsAndTheExampleFoldersAreSet) {
     ResetSettings();
     RecordedStart start;
-    ScopedRecorder& recorder = start.Recorder;
     StartRecord& record = start.Record;
     TfmMain& window = start.Window;
     ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
@@ -211,7 +210,6 @@ TEST(StartUp, ReleaseNotesComeBeforeTheWelcomeWindowAndSwitchItOnAgain) {
     StoreVersion(3, 9, 2);
     Tavo::Settings().WriteBool(AdvancedKey, ShowOverviewValue, true);
     RecordedStart start;
-    ScopedRecorder& recorder = start.Recorder;
     StartRecord& record = start.Record;
     TfmMain& window = start.Window;
     ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
@@ -223,7 +221,6 @@ TEST(StartUp, ReleaseNotesComeBeforeTheWelcomeWindowAndSwitchItOnAgain) {
 TEST(StartUp, TheFirstPaintRunsOnceAcrossRepaintsAndResizes) {
     ResetSettings();
     RecordedStart start;
-    ScopedRecorder& recorder = start.Recorder;
     StartRecord& record = start.Record;
     TfmMain& window = start.Window;
     ASSERT_TRUE(ShowAndWaitForFirstPaint(window));

@@ -108,7 +108,9 @@ TEST(TfmMain, ProgramRunsWithUnreadableSettingsAndAMissingFile) {
     ASSERT_TRUE(QDir().mkpath(run.ConfigFolder() + QStringLiteral("/tavo.ini")));
     ASSERT_TRUE(run.Start({QStringLiteral("  /no/such/file.qsf ")}));
     run.ExpectRunningThenQuit();
-    EXPECT_TRUE(QFileInfo(run.ConfigFolder() + QStringLiteral("/tavo.ini")).isDir());
+    // What could not be read is kept (in place or put aside), never overwritten.
+    const QStringList kept = QDir(run.ConfigFolder()).entryList({QStringLiteral("tavo.ini*")}, QDir::Dirs);
+    EXPECT_EQ(kept.size(), 1);
 }
 
 // The manual beside the program carries a named destination for every topic the Help commands
