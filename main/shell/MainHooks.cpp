@@ -7,6 +7,7 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/ShellServices.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/results/jobs/TfmThreads.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/preferences/TfmPreferences.h"
 
@@ -59,7 +60,7 @@ MainHooks::MainHooks() {
     CreateNetInfoWindow = [](TfmMain&) -> QWidget* { return nullptr; };
 
     // Processing window (kind 3).
-    CreateThreadsWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+    CreateThreadsWindow = [](TfmMain&) -> QWidget* { return new Tavo::TfmThreads(); };
 
     // Modules window (kind 8).
     CreateModulesWindow = [](TfmMain&) -> QWidget* { return nullptr; };

@@ -1,15 +1,24 @@
 #include "main/results/jobs/JobViewers.h"
 
+#include "main/core/ui/TextWindow.h"
 #include "main/results/output/TfmOutput.h"
+
+#include <QStringList>
 
 namespace Tavo {
 
 JobViewers DefaultJobViewers() {
-    // The charts and the text window join here as they come into the program; a viewer that is
-    // missing shows nothing.
+    // The result charts join here when they come into the program; until then a depth test opens
+    // no charts.
     JobViewers viewers;
     viewers.ShowResult = [](const SMTThreadStruct& AJob, const QString& ACaption) -> QWidget* {
         return TfmOutput::ShowResultWindow(AJob, ACaption);
+    };
+    viewers.ShowText = [](const std::vector<std::string>& ALines, const QString& ACaption, bool ARemoveMarkup) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(ALines.size()));
+        for (const std::string& line : ALines) lines.append(QString::fromStdString(line));
+        ShowTextWindow(TfmTextWindow::PrintableTextMode, lines, ACaption, ARemoveMarkup);
     };
     return viewers;
 }

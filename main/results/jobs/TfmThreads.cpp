@@ -94,7 +94,6 @@ void StateColumnDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& 
 TfmThreads::TfmThreads(QWidget* AOwner, SupervisorOptions AOptions) : QWidget(AOwner), FOptions(std::move(AOptions)) {
     setObjectName(QStringLiteral("fmThreads"));
     setWindowTitle(QStringLiteral("Processing"));
-    setProperty("ActiveWindowKind", ActiveWindowKind);
 
     // The main window's commands when there is a main window, else the window's own.
     for (std::size_t k = 0; k < ProcessCommands.size(); ++k) {

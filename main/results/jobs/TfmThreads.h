@@ -6,6 +6,7 @@
 // The six commands are the main window's actions (mRemoveSelected ... mShowCovFile, Tags 5001..5006),
 // which the main window dispatches to Processing. Without a main window (tests of this window) the
 // window makes its own six, which call Processing themselves.
+#include "main/core/ui/MdiChild.h"
 #include "main/results/jobs/ThreadControl.h"
 
 #include <QPointer>
@@ -55,14 +56,11 @@ protected:
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;
 };
 
-class TfmThreads : public QWidget {
+class TfmThreads : public QWidget, public MdiChild {
     Q_OBJECT
 public:
     // The list's font height, in pixels.
     static constexpr int ListFontPixels = 9;
-    // The window's kind for the main window's action states, also the widget property
-    // "ActiveWindowKind".
-    static constexpr int ActiveWindowKind = 3;
 
     // AOptions are those of the supervisor the window makes when it is first shown.
     explicit TfmThreads(QWidget* AOwner = nullptr, SupervisorOptions AOptions = SupervisorOptions());
@@ -76,6 +74,7 @@ public:
     void Processing(QObject* ASender);
     // Enables the six commands by the rows, the selection and the rows' norms.
     void UpdateProcessActions();
+    WindowKind Kind() const override { return wkProcessing; }
 
     void RemoveSelectedJobs();
     void RemoveAllJobs();

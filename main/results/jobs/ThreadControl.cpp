@@ -1,16 +1,15 @@
 #include "main/results/jobs/ThreadControl.h"
 
-#include "main/core/OrvException.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/DateTime.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/core/ui/Guarded.h"
 #include "main/results/jobs/JobRows.h"
 
 #include <QStandardItem>
 
 #include <cmath>
-#include <exception>
 #include <string>
 
 namespace Tavo {
@@ -28,18 +27,6 @@ double TimeOfDay() {
 QString FileNamePart(const std::string& APath) {
     const std::size_t slash = APath.find_last_of("/\\");
     return QString::fromStdString(slash == std::string::npos ? APath : APath.substr(slash + 1));
-}
-
-std::string CurrentExceptionText() {
-    try {
-        throw;
-    } catch (const Orvanda::OrvException& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 void SetRowImage(QStandardItem& ACell, int AIndex) {

@@ -1,10 +1,12 @@
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/ui/MdiChild.h"
 #include "main/shell/TfmMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -13,13 +15,16 @@
 #include <csignal>
 
 
-TEST(TfmMain, ShowsCaptionAndEmptyMdiArea) {
+TEST(TfmMain, ShowsCaptionAndOnlyThePermanentWindowsMinimised) {
     TfmMain window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavo 3.9.3 (Rudna) 08/2020"));
     ASSERT_NE(window.MdiArea(), nullptr);
-    EXPECT_TRUE(window.MdiArea()->subWindowList().isEmpty());
+    for (QMdiSubWindow* sub : window.MdiArea()->subWindowList()) {
+        EXPECT_TRUE(IsClosingBlocked(sub)) << sub->windowTitle().toStdString();
+        EXPECT_TRUE(sub->isMinimized()) << sub->windowTitle().toStdString();
+    }
     window.close();
 }
 

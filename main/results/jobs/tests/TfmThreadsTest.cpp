@@ -5,6 +5,7 @@
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/MainWindowLink.h"
+#include "main/core/ui/TextWindow.h"
 #include "main/results/jobs/JobRows.h"
 #include "main/results/jobs/tests/SupervisorFixtures.h"
 #include "main/results/output/TfmOutput.h"
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
@@ -23,6 +25,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Tavo;
 using namespace Tavo::Jobs;
@@ -394,6 +398,46 @@ TEST_F(ProcessingWindow, AFinishedJobOpensItsResultWindowWhichOutlivesTheJob) {
     EXPECT_FALSE(result->grab().isNull());
     EXPECT_TRUE(reporter->Messages().empty());
     delete result.data();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcessingWindow, ReportsOpenInTextWindowsWithoutMarkup) {
+    SupervisorOptions options;
+    options.PeriodMs = 0;
+    options.WorkerPriority = SMTThread::Priority::Normal;
+    options.Inversion = Stub.Get();
+    Window = std::make_unique<TfmThreads>(nullptr, options);
+    Window->show();
+    const int id = RunToEnd("0004:0001", 1);
+    const SMTThreadStruct& job = *Supervisor().FindJob(id)->Job;
+    ClickRow(RowOf(id));
+    struct Case {
+        int Tag;
+        const char* Caption;
+        const std::vector<std::string>* Lines;
+    } cases[] = {
+        {5005, "Seismic moment tensor solution: kopalnia.qsf [Process ID: 0004:0001]", &job.Wynik},
+        {5006, "Covariance matrices kopalnia.qsf [Process ID: 0004:0001]", &job.CovFile},
+    };
+    for (const Case& c : cases) {
+        Trigger(c.Tag);
+        Passes(2);
+        TfmTextWindow* text = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TfmTextWindow*>(widget); window && window->windowTitle() == c.Caption)
+                text = window;
+        ASSERT_NE(text, nullptr) << c.Caption;
+        const QString shown = text->Memo->toPlainText();
+        ASSERT_TRUE(std::any_of(c.Lines->begin(), c.Lines->end(),
+                                [](const std::string& ALine) { return ALine.find('@') != std::string::npos; }))
+            << "the report carries markup";
+        EXPECT_FALSE(shown.contains(QLatin1Char('@'))) << c.Caption;
+        EXPECT_EQ(shown.count(QLatin1Char('\n')) + 1, int(c.Lines->size())) << c.Caption;
+        delete text;
+    }
 }
 
 } // namespace
