@@ -10,6 +10,7 @@
 #include "main/results/jobs/TfmThreads.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/preferences/TfmPreferences.h"
+#include "main/shell/network/TfmNETInfo.h"
 
 #include <QObject>
 #include <QWidget>
@@ -57,7 +58,7 @@ MainHooks::MainHooks() {
     RunConfigurationWizard = [](TfmMain&) { return QString(); };
 
     // Network configuration window (kind 2).
-    CreateNetInfoWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+    CreateNetInfoWindow = [](TfmMain& AMain) -> QWidget* { return new TfmNETInfo(&AMain); };
 
     // Processing window (kind 3).
     CreateThreadsWindow = [](TfmMain&) -> QWidget* { return new Tavo::TfmThreads(); };

@@ -3,9 +3,11 @@
 #include "main/core/ui/PrintSupport.h"
 #include "main/core/ui/TextWindow.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/network/TfmNETInfo.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QPrinter>
 
 void TfmMain::ExecuteFileCommand(int ATag, QAction* /*AAction*/) {
@@ -31,8 +33,14 @@ void TfmMain::mOpenMBIFileExecute() {
 }
 
 void TfmMain::SaveFile() {
-    // The network window (its shown file) and the seismogram and result windows save here once
-    // they exist; see the open command's part of the program.
+    // The network window saves its shown file (asking first); the seismogram and result windows
+    // save here once they exist; see the open command's part of the program.
+    if (auto* network = qobject_cast<TfmNETInfo*>(NetInfoWindow.data());
+        network && ActiveChild() == network && !network->ListaPlikow->selectedItems().isEmpty()) {
+        network->SaveModifiedNetFile();
+        UpdateActionStates();
+        return;
+    }
     UpdateActionStates();
 }
 
