@@ -9,8 +9,8 @@
 #include "main/core/preferences/Preferences.h"
 #include "main/results/jobs/TfmThreads.h"
 #include "main/shell/TfmMain.h"
-#include "main/shell/preferences/TfmPreferences.h"
 #include "main/shell/network/TfmNETInfo.h"
+#include "main/shell/preferences/TfmPreferences.h"
 
 #include <QObject>
 #include <QWidget>
