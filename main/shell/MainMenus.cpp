@@ -71,7 +71,7 @@ QLabel* MakeToolLabel(QWidget* AParent, const char* AName, const QString& AHint,
     label->setToolTip(AHint);
     label->setMinimumWidth(AMinimumWidth);
     label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setContentsMargins(4, 0, 4, 0);
     return label;
 }
@@ -187,11 +187,11 @@ void TfmMain::CreateToolBars() {
     auto* flow = new FlowLayout(ControlBar, 2, 2, 0);
     ControlBar->setLayout(flow);
 
-    ChannelEdit = MakeToolLabel(ControlBar, "ChannelEdit", QStringLiteral("Current channel"), 120);
-    Graph1Magnification = MakeToolLabel(ControlBar, "Graph1Magnification", QStringLiteral("Velocity seismogram gain"), 56);
+    ChannelEdit = MakeToolLabel(ControlBar, "ChannelEdit", QStringLiteral("Current channel"), 110);
+    Graph1Magnification = MakeToolLabel(ControlBar, "Graph1Magnification", QStringLiteral("Velocity seismogram gain"), 48);
     Graph2Magnification =
-        MakeToolLabel(ControlBar, "Graph2Magnification", QStringLiteral("Displacement seismogram gain"), 56);
-    MarkerType = MakeToolLabel(ControlBar, "MarkerType", QStringLiteral("Marker placed by a click"), 72);
+        MakeToolLabel(ControlBar, "Graph2Magnification", QStringLiteral("Displacement seismogram gain"), 48);
+    MarkerType = MakeToolLabel(ControlBar, "MarkerType", QStringLiteral("Marker placed by a click"), 64);
 
     MarkerPopupButton = new QToolButton(ControlBar);
     MarkerPopupButton->setObjectName(QStringLiteral("MarkerPopupButton"));

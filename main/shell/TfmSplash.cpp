@@ -20,9 +20,10 @@ namespace {
 constexpr int FadeStep = 16;
 constexpr unsigned long FadeSleepMs = 1;
 
-// The picture, or a null image when it is missing or not a readable picture.
-QImage LoadSplashPicture() {
-    QImageReader reader(QString::fromStdString(Tavo::GetDirectory(Tavo::dkProgram, "tavo.jpg")));
+} // namespace
+
+QImage TfmSplash::LoadPicture(const QString& APath) {
+    QImageReader reader(APath);
     reader.setAutoTransform(true);
     // A picture larger than any screen is no splash picture; refusing it keeps a broken file from
     // taking the memory of its claimed size.
@@ -32,13 +33,11 @@ QImage LoadSplashPicture() {
     return image.isNull() ? QImage() : image;
 }
 
-} // namespace
-
 TfmSplash::TfmSplash(QWidget* AOwner) : QWidget(AOwner, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("fmSplash"));
     setFixedSize(SplashWidth, SplashHeight);
     setAttribute(Qt::WA_TranslucentBackground, false);
-    FPicture = LoadSplashPicture();
+    FPicture = LoadPicture(QString::fromStdString(Tavo::GetDirectory(Tavo::dkProgram, "tavo.jpg")));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 8);

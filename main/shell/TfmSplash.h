@@ -20,6 +20,9 @@ public:
     // Opacity 255 down to 15 in steps of 16, then hidden.
     void FadeOut();
     bool HasPicture() const { return !FPicture.isNull(); }
+    // The splash picture of a file; a null image when it is missing, not a picture, or claims a
+    // size no splash picture has.
+    static QImage LoadPicture(const QString& APath);
 
     QLabel* InfoLine;
 

@@ -7,6 +7,7 @@
 #include "main/shell/UnixSignalQuit.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -29,7 +30,12 @@ int main(int argc, char** argv) {
         splash->FadeOut();
         // Shown from inside the event loop, so that a quit asked for while a start-up question is
         // open ends the loop instead of being spent before it runs.
-        QTimer::singleShot(0, &window, [&window] { window.showMaximized(); });
+        // Without a window manager "maximised" means nothing; the screen's size stands in for it.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+        QTimer::singleShot(0, &window, [&window] {
+            window.show();
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        });
         rc = QApplication::exec();
         splash.reset();
     }

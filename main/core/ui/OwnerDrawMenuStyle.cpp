@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QPolygon>
 #include <QStyleOptionMenuItem>
 
 namespace {
@@ -63,6 +64,20 @@ void OwnerDrawMenuStyle::drawControl(ControlElement AElement, const QStyleOption
     APainter->setFont(option->font);
     DrawMenuItem(&item, *APainter, option->rect, state, FEnabledImages ? *FEnabledImages : NoImages,
                  FDisabledImages ? *FDisabledImages : NoImages);
+    if (option->menuItemType == QStyleOptionMenuItem::SubMenu) {
+        // The arrow that tells a submenu opens from this item, where a shortcut would stand.
+        const MenuColors colors = CurrentMenuColors();
+        const QRect r = option->rect;
+        const int size = qMax(3, r.height() / 5);
+        const int x = r.right() - MenuLayout::CheckRightGap - size;
+        const int y = r.center().y();
+        APainter->save();
+        APainter->setRenderHint(QPainter::Antialiasing);
+        APainter->setPen(Qt::NoPen);
+        APainter->setBrush(state.testFlag(MenuDrawFlag::Disabled) ? colors.DisabledFontColor : colors.EnabledFontColor);
+        APainter->drawPolygon(QPolygon{{x, y - size}, {x + size, y}, {x, y + size}});
+        APainter->restore();
+    }
 }
 
 void OwnerDrawMenuStyle::drawPrimitive(PrimitiveElement AElement, const QStyleOption* AOption, QPainter* APainter,
