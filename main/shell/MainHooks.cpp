@@ -55,7 +55,11 @@ MainHooks::MainHooks() {
     };
 
     // First-run configuration wizard.
-    RunConfigurationWizard = [](TfmMain&) { return QString(); };
+    RunConfigurationWizard = [](TfmMain&) {
+        // The wizard ends by saving the settings; without it the example folders are kept so.
+        if (fmPreferences) fmPreferences->SaveSettings();
+        return QString();
+    };
 
     // Network configuration window (kind 2).
     CreateNetInfoWindow = [](TfmMain& AMain) -> QWidget* { return new TfmNETInfo(&AMain); };

@@ -5,7 +5,6 @@
 // atomic write.
 #include "main/shell/preferences/TfmPreferences.h"
 
-#include "main/core/BuildInfo.h"
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
 #include "main/core/helpers/TextHelpers.h"
@@ -25,8 +24,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 #include <ctime>
+#include <unistd.h>
 
 using Tavo::PreferenceKind;
 using Tavo::PreferenceSetting;
@@ -94,7 +93,7 @@ Tavo::SettingsStore* TfmPreferences::OpenStore() {
 }
 
 void TfmPreferences::SetToDefault(const PreferenceSetting& ASetting) {
-    ApplyStoredText(ASetting, std::string(ASetting.Default), true);
+    ApplyStoredText(ASetting, std::string(ASetting.Default));
 }
 
 void TfmPreferences::LoadSetting(const PreferenceSetting& ASetting, const Tavo::SettingsStore& AStore) {
@@ -104,17 +103,16 @@ void TfmPreferences::LoadSetting(const PreferenceSetting& ASetting, const Tavo::
     if (!present || (text.empty() && IsNumberKind(ASetting.Kind)))
         SetToDefault(ASetting);
     else
-        ApplyStoredText(ASetting, text, present);
+        ApplyStoredText(ASetting, text);
 }
 
 // Puts a stored text into the setting's control; a text that does not convert gives the default.
-void TfmPreferences::ApplyStoredText(const PreferenceSetting& ASetting, const std::string& AText, bool APresent) {
+void TfmPreferences::ApplyStoredText(const PreferenceSetting& ASetting, const std::string& AText) {
     const std::string name(ASetting.Control);
     QObject* control = Control(name);
     auto fallBack = [&] {
         if (AText != ASetting.Default) SetToDefault(ASetting);
     };
-    if (!APresent) return fallBack();
     int integer = 0;
     switch (ASetting.Kind) {
     case PreferenceKind::Bool:

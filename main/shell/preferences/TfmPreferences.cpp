@@ -34,8 +34,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 TfmPreferences* fmPreferences = nullptr;
 
 using Tavo::PreferenceKind;
@@ -645,7 +643,6 @@ void TfmPreferences::BuildGeneralSeismogramPage(QVBoxLayout* APage) {
     auto* commandLayout = new QVBoxLayout(command);
     commandLayout->addWidget(MakeSetting("CommandLine"));
     APage->addWidget(command);
-    connect(Edit("CommandLine"), &QLineEdit::textChanged, this, &TfmPreferences::KeepCommandLineTerminated);
 }
 
 void TfmPreferences::BuildSeismogramTabPage(QVBoxLayout* APage) {

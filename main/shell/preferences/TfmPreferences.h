@@ -210,7 +210,7 @@ private:
     // Settings store.
     Tavo::SettingsStore* OpenStore();
     void LoadSetting(const Tavo::PreferenceSetting& ASetting, const Tavo::SettingsStore& AStore);
-    void ApplyStoredText(const Tavo::PreferenceSetting& ASetting, const std::string& AText, bool APresent);
+    void ApplyStoredText(const Tavo::PreferenceSetting& ASetting, const std::string& AText);
     void SetToDefault(const Tavo::PreferenceSetting& ASetting);
     std::string StoredText(const Tavo::PreferenceSetting& ASetting) const;
     bool CheckIntegerFields();

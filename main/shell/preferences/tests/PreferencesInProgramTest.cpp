@@ -1,10 +1,13 @@
 // The preferences window inside the program: made with the main window, filled from the settings
-// store at the first show (which writes the complete set back), and shown by F12.
+// store at the first show (which writes the complete set back, with the example folders of a first
+// start), and shown by F12.
 #include "main/shell/preferences/TfmPreferences.h"
 
 #include "main/core/globals/GeneralData.h"
 #include "main/core/messages/HeadlessReporter.h"
+#include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/ShellServices.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/shell/TfmMain.h"
 
@@ -17,8 +20,8 @@
 
 TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
     Tavo::ScopedHeadlessReporter reporter;
+    // A first start (no "FirstTime" stored) with one value of an earlier run.
     Tavo::Settings().WriteString("NetConfig", "V", "6400");
-    Tavo::Settings().WriteString("Globals", "FirstTime", "0");
     Tavo::GlobalGeneralData = Tavo::GeneralData();
     {
         TfmMain window;
@@ -30,6 +33,11 @@ TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.FirstPaintDone(); }, 10000));
         EXPECT_EQ(Tavo::CurrentPreferences().Integer("V"), 6400);
         EXPECT_EQ(Tavo::Settings().ReadString("Seismograms", "PWaveName", ""), "Po");
+        // The example folders of the first start are stored for the next one.
+        const std::string input = Tavo::CurrentShellServices().InputDirectory();
+        EXPECT_TRUE(input.starts_with(Tavo::HomeFolder() + "/")) << input;
+        EXPECT_EQ(Tavo::Settings().ReadString("Directory", "InputDirectory", ""), input);
+        EXPECT_EQ(Tavo::Settings().ReadString("Globals", "FirstTime", ""), "0");
 
         std::string shown;
         QTimer::singleShot(0, [&shown] {
