@@ -211,6 +211,8 @@ void Recalculate(TOrvAxis* AAxis, const std::vector<TOrvGraphSeries*>& ASeries, 
     if (AAxis->LogScale()) {
         lo = lo > 0 ? std::floor(std::log10(lo)) : 0.0;
         hi = hi > 0 ? std::ceil(std::log10(hi)) : 0.0;
+        // Values that are all the same power of ten still get their decade.
+        if (hi == lo) hi = lo + 1;
     }
     // An infinite end would leave nothing to draw; keep the previous range instead.
     if (!std::isfinite(lo) || !std::isfinite(hi)) return;

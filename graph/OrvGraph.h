@@ -63,6 +63,9 @@ public:
     // Legend rows; shown at the next paint.
     void ClearLegend();
     void AddLegendEntry(TOrvShapeStyle AStyle, TColor AColor, const std::string& AText);
+    const std::vector<std::string>& LegendTexts() const { return FLegendTexts; }
+    const std::vector<TOrvShapeStyle>& LegendStyles() const { return FLegendStyles; }
+    const std::vector<TColor>& LegendColors() const { return FLegendColors; }
 
     // While updating no picture is rebuilt; EndUpdate requests one.
     void BeginUpdate();

@@ -20,15 +20,24 @@ void TOrvImageSeries::RenderImage() {
     if (GridWidth <= 0 || GridHeight <= 0 || (long long)GridWidth * GridHeight > MaxCells) return;
     FImage = QImage(GridWidth, GridHeight, QImage::Format_RGB32);
     FImage.fill(Qt::white); // cells without a point stay white
-    double zmin = MinZValue, range = MaxZValue - MinZValue;
-    if (range == 0 || !std::isfinite(range)) {
+    const std::size_t cells = std::min<std::size_t>(Points.size(), std::size_t(GridWidth) * std::size_t(GridHeight));
+    double zmin = OrvRangeStart, zmax = -OrvRangeStart;
+    for (std::size_t k = 0; k < cells; ++k) {
+        const double z = Points[k].Z;
+        if (!std::isfinite(z)) continue;
+        zmin = std::min(zmin, z);
+        zmax = std::max(zmax, z);
+    }
+    double range = zmax - zmin;
+    if (range <= 0 || !std::isfinite(range)) {
         zmin = 0;
         range = 1;
     }
-    const std::size_t cells = std::min<std::size_t>(Points.size(), std::size_t(GridWidth) * std::size_t(GridHeight));
     for (std::size_t k = 0; k < cells; ++k) {
+        // A cell whose value is not finite stays empty.
+        if (!std::isfinite(Points[k].Z)) continue;
         const double scaled = (Points[k].Z - zmin) / range * 255;
-        // Indices are limited to the map; a value that is not a number takes entry 0.
+        // Indices are limited to the map.
         const int index = std::isnan(scaled) ? 0 : int(std::clamp(std::trunc(scaled), 0.0, 255.0));
         const int column = int(k % std::size_t(GridWidth)), row = int(k / std::size_t(GridWidth));
         reinterpret_cast<std::uint32_t*>(FImage.scanLine(row))[column] = ToPixel(ColorMap[std::size_t(index)]);

@@ -1,8 +1,8 @@
 #pragma once
 // A rectangular grid of values drawn as a false-colour image: each point is one cell (row-major,
 // row 0 first) whose Z is mapped through a 256-entry colour map between the smallest and the
-// largest Z. The image is rendered once, at the first paint, and stretched over the points' data
-// rectangle at every paint.
+// largest finite Z; a cell whose Z is not finite stays empty (white). The image is rendered once,
+// at the first paint, and stretched over the points' data rectangle at every paint.
 #include "graph/OrvColorMaps.h"
 #include "graph/OrvGraphSeries.h"
 

@@ -74,6 +74,13 @@ TEST(OrvGraph, AutomaticRanges) {
         EXPECT_EQ(g.AxisBottom()->MaxValue(), 3);
     }
     {
+        TOrvGraph g; // values of one power of ten get its decade
+        g.AxisBottom()->SetLogScale(true);
+        g.AddSeries(Line("s", {{0.1, 0}, {0.1, 1}}));
+        EXPECT_EQ(g.AxisBottom()->MinValue(), -1);
+        EXPECT_EQ(g.AxisBottom()->MaxValue(), 0);
+    }
+    {
         TOrvGraph g;
         g.AddSeries(Line("s", {{5, 7}}));
         EXPECT_EQ(g.AxisBottom()->MinValue(), 0); // a single point keeps the range

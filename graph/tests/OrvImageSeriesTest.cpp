@@ -129,3 +129,18 @@ TEST(OrvImageSeries, EqualValuesMissingCellsAndClampedIndices) {
         EXPECT_EQ(PixelAt(s.ImageBitmap(), 1, 1), clWhite) << c.z;
     }
 }
+
+TEST(OrvImageSeries, CellsWithoutAFiniteValueStayEmpty) {
+    TOrvImageSeries s("grid", 2, 2, "jet");
+    const double z[] = {0, std::nan(""), INFINITY, 10};
+    for (int k = 0; k < 4; ++k) s.AddPoint("", 0, k % 2, k / 2, z[k]);
+    TOrvBitmap b;
+    b.SetSize(20, 20);
+    s.DrawSeries(&b, 0, 1, 0, 1, false, false, false, false);
+    const TOrvColorMap& jet = ColorMapByName("jet");
+    // The finite cells keep their range (0..10), so they take the first and last entry.
+    EXPECT_EQ(PixelAt(s.ImageBitmap(), 0, 0), jet[0]);
+    EXPECT_EQ(PixelAt(s.ImageBitmap(), 1, 1), jet[255]);
+    EXPECT_EQ(PixelAt(s.ImageBitmap(), 1, 0), clWhite);
+    EXPECT_EQ(PixelAt(s.ImageBitmap(), 0, 1), clWhite);
+}
