@@ -67,14 +67,7 @@ TfmGraphPreferences::TfmGraphPreferences(QWidget* AOwner, Orvanda::TOrvGraph* AG
     // The page the dialog shows unless the caller chooses one.
     FPages->setCurrentWidget(FTabRightAxis);
 
-    FOpacityMeter = Named(new QSlider(Qt::Horizontal, this), QStringLiteral("OpacityMeter"));
-    FOpacityMeter->setRange(10, 255);
-    FOpacityMeter->setToolTip(QStringLiteral("Opacity"));
-    int blend = 255;
-    LoadFormBlend(blend, this);
-    FOpacityMeter->setValue(blend);
-    setWindowOpacity(OpacityOfBlend(FOpacityMeter->value()));
-    connect(FOpacityMeter, &QSlider::valueChanged, this, [this](int AValue) { setWindowOpacity(OpacityOfBlend(AValue)); });
+    FOpacityMeter = CreateOpacityMeter(this, 10);
 
     FApplyButton = Named(new QPushButton(QStringLiteral("Apply"), this), QStringLiteral("ApplyButton"));
     FCloseButton = Named(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("CloseButton"));

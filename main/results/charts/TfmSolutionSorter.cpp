@@ -85,14 +85,7 @@ TfmSolutionSorter::TfmSolutionSorter(QWidget* AOwner) : QDialog(AOwner) {
         BindNumberEdit(edit);
     }
 
-    FOpacityMeter = Named(new QSlider(Qt::Horizontal, this), "OpacityMeter");
-    FOpacityMeter->setRange(32, 255);
-    FOpacityMeter->setToolTip(QStringLiteral("Opacity"));
-    int blend = 255;
-    LoadFormBlend(blend, this);
-    FOpacityMeter->setValue(blend);
-    setWindowOpacity(OpacityOfBlend(FOpacityMeter->value()));
-    connect(FOpacityMeter, &QSlider::valueChanged, this, [this](int AValue) { setWindowOpacity(OpacityOfBlend(AValue)); });
+    FOpacityMeter = CreateOpacityMeter(this, 32);
     FUpdateButton = Named(new QPushButton(QStringLiteral("Update..."), this), "UpdateButton");
     FCloseButton = Named(new QPushButton(QStringLiteral("Close"), this), "CloseButton");
     FHelpButton = Named(new QPushButton(QStringLiteral("Help"), this), "buttonHelp");
