@@ -40,9 +40,11 @@ public:
     void ReadGraph();
     void ApplyToGraph();
 
+    // Stores the opacity, then closes.
+    void done(int AResult) override;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
-    void done(int AResult) override;
 
 private:
     // The controls of one axis page.
