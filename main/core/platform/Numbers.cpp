@@ -2,9 +2,7 @@
 
 #include "main/core/OrvException.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -297,105 +295,6 @@ void TrimDecimals(std::string& ADec, int AMin) {
 }
 
 } // namespace
-
-namespace {
-
-// The parts of one printf conversion.
-struct CConversion {
-    bool Left = false, Plus = false, Space = false, Zero = false, Alternate = false;
-    int Width = 0;
-    int Precision = 6;
-    char Letter = 0;
-};
-
-// Writes the value by the conversion with the C locale's rules, then puts in the separator.
-std::string WriteConversion(const CConversion& c, double AValue) {
-    const char lower = char(c.Letter | 0x20);
-    const bool upper = c.Letter != lower;
-    std::string body;
-    const bool negative = std::signbit(AValue) && !std::isnan(AValue);
-    const double magnitude = std::fabs(AValue);
-    if (!std::isfinite(AValue)) {
-        body = std::isnan(AValue) ? "nan" : "inf";
-    } else {
-        // The largest fixed text: 309 integer digits and 200 decimals.
-        char buf[600];
-        const std::chars_format format = lower == 'e'   ? std::chars_format::scientific
-                                         : lower == 'f' ? std::chars_format::fixed
-                                                        : std::chars_format::general;
-        int precision = c.Precision;
-        if (lower == 'g' && precision == 0) precision = 1;
-        const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, format, precision);
-        body.assign(buf, res.ptr);
-        // "#": always a decimal point (trailing zeros of %g are not kept).
-        if (c.Alternate && body.find('.') == std::string::npos) {
-            const std::size_t e = body.find('e');
-            body.insert(e == std::string::npos ? body.size() : e, ".");
-        }
-        const std::size_t point = body.find('.');
-        if (point != std::string::npos) body[point] = DecimalSeparator();
-    }
-    if (upper)
-        for (char& ch : body) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    const std::string sign = negative ? "-" : c.Plus ? "+" : c.Space ? " " : "";
-    const int pad = c.Width - int(sign.size() + body.size());
-    if (pad <= 0) return sign + body;
-    if (c.Left) return sign + body + std::string(std::size_t(pad), ' ');
-    if (c.Zero && std::isfinite(AValue)) return sign + std::string(std::size_t(pad), '0') + body;
-    return std::string(std::size_t(pad), ' ') + sign + body;
-}
-
-} // namespace
-
-std::string FormatCFloat(std::string_view AFormat, double AValue) {
-    constexpr int MaxField = 200;
-    std::string out;
-    bool converted = false;
-    for (std::size_t i = 0; i < AFormat.size(); ++i) {
-        if (AFormat[i] != '%') {
-            out += AFormat[i];
-            continue;
-        }
-        if (i + 1 < AFormat.size() && AFormat[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        if (converted) throw Orvanda::OrvEConversionError("More than one conversion in the number format.");
-        CConversion c;
-        std::size_t k = i + 1;
-        for (; k < AFormat.size(); ++k) {
-            const char f = AFormat[k];
-            if (f == '-') c.Left = true;
-            else if (f == '+') c.Plus = true;
-            else if (f == ' ') c.Space = true;
-            else if (f == '0') c.Zero = true;
-            else if (f == '#') c.Alternate = true;
-            else break;
-        }
-        auto number = [&](int& AValueOut) {
-            AValueOut = 0;
-            while (k < AFormat.size() && AFormat[k] >= '0' && AFormat[k] <= '9') {
-                AValueOut = std::min(AValueOut * 10 + (AFormat[k] - '0'), MaxField);
-                ++k;
-            }
-        };
-        number(c.Width);
-        if (k < AFormat.size() && AFormat[k] == '.') {
-            ++k;
-            number(c.Precision);
-        }
-        while (k < AFormat.size() && (AFormat[k] == 'l' || AFormat[k] == 'L')) ++k;
-        if (k >= AFormat.size() || std::string_view("eEfFgG").find(AFormat[k]) == std::string_view::npos)
-            throw Orvanda::OrvEConversionError("The number format has no floating-point conversion.");
-        c.Letter = AFormat[k];
-        out += WriteConversion(c, AValue);
-        converted = true;
-        i = k;
-    }
-    if (!converted) throw Orvanda::OrvEConversionError("The number format has no floating-point conversion.");
-    return out;
-}
 
 std::string FormatFloat(std::string_view APattern, double AValue, char ASeparator) {
     if (!std::isfinite(AValue)) return NonFinite(AValue);

@@ -27,14 +27,6 @@ std::string FormatFloat(std::string_view APattern, double AValue);
 // The same with an explicit decimal separator.
 std::string FormatFloat(std::string_view APattern, double AValue, char ASeparator);
 
-// One C-style floating-point conversion ("%1.4e", "%10.3f", "%-8g", "x=%+.2E m") with literal text
-// around it ("%%" is a percent sign), written without the C library's locale: the decimal
-// separator is the current one. Flags "-+ 0#", a width and a precision are understood (both cut
-// at 200); length letters l and L are accepted and ignored. A format without exactly one e, E,
-// f, F, g or G conversion throws OrvEConversionError. Non-finite values give "nan", "inf" or
-// "-inf" (upper case for E, F and G).
-std::string FormatCFloat(std::string_view AFormat, double AValue);
-
 // Strict conversion of a text in which ASeparator is the decimal separator: optional sign,
 // digits, optional separator and digits, optional exponent; blanks around are allowed.
 // Refuses nan, inf, hex, thousands separators and trailing garbage. False on failure.

@@ -276,33 +276,3 @@ TEST(StrToIntTest, DecimalWithSign) {
     EXPECT_FALSE(TryStrToInt64("9223372036854775808", big));
     EXPECT_EQ(IntToStr(-42), "-42");
 }
-
-TEST(FormatCFloatTest, WritesAsTheCLocaleWouldWithTheSeparatorSetting) {
-    struct Case {
-        const char* Format;
-        double Value;
-        const char* Text;
-    };
-    const Case cases[] = {
-        {"%1.4e", 1.234, "1.2340e+00"},       {"%1.4e", -0.000123456, "-1.2346e-04"},
-        {"%1.4e", 0.0, "0.0000e+00"},         {"%1.4e", 1e100, "1.0000e+100"},
-        {"%.2f", 2.345, "2.35"},              {"%8.3f|", 3.14159, "   3.142|"},
-        {"%-8.1f|", 2.0, "2.0     |"},        {"%+08.2f", 3.5, "+0003.50"},
-        {"%g", 0.0001, "0.0001"},             {"%g", 1234567.0, "1.23457e+06"},
-        {"%G", 1e-10, "1E-10"},               {"x=%.1E m", 12.0, "x=1.2E+01 m"},
-        {"%5.1f%%", 42.0, " 42.0%"},          {"%#.0f", 3.0, "3."},
-        {"%e", std::nan(""), "nan"},          {"%6E", -INFINITY, "  -INF"},
-        {"%010f", INFINITY, "       inf"},    {"%lf", 0.5, "0.500000"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FormatCFloat(c.Format, c.Value), c.Text) << c.Format;
-    DecimalSeparatorGuard guard(',');
-    EXPECT_EQ(FormatCFloat("%1.4e", 1.234), "1,2340e+00");
-}
-
-TEST(FormatCFloatTest, RefusesFormatsWithoutOneFloatingConversion) {
-    for (const char* format : {"", "abc", "%d", "%s", "%1.4e %e", "100%%", "%"})
-        EXPECT_THROW(FormatCFloat(format, 1.0), Orvanda::OrvEConversionError) << format;
-    // Widths and precisions are bounded, so no format asks for a huge text.
-    EXPECT_EQ(FormatCFloat("%99999999999.3f", 1.0).size(), 200u);
-    EXPECT_LE(FormatCFloat("%.99999999f", 1e308).size(), 600u);
-}

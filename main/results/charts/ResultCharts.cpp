@@ -5,7 +5,6 @@
 #include "graph/OrvMarkerSeries.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/preferences/Preferences.h"
-#include "main/core/ui/MdiChild.h"
 #include "main/results/charts/PlotHelpers.h"
 #include "main/results/charts/TfmGraph.h"
 
@@ -165,7 +164,7 @@ TfmGraph* ShowDepthTestCharts(QWidget* AResultWindow, const Tavo::SMTThreadStruc
         window->ShowWindow();
         return window;
     } catch (...) {
-        if (window) delete MdiFrameOf(window);
+        if (window) delete window->Frame();
         Tavo::ShowWarning("Unresolved problem while generating uncertainty statistics.");
     }
     return nullptr;

@@ -6,13 +6,14 @@
 #include "main/core/OrvException.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/ui/MainWindowLink.h"
-#include "main/core/ui/MdiChild.h"
 #include "main/core/ui/TextWindow.h"
 #include "main/results/charts/PlotHelpers.h"
 #include "main/results/charts/TfmGraphPreferences.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -53,9 +54,9 @@ struct GraphCommand {
 
 } // namespace
 
-TfmGraph::TfmGraph(QWidget* AOwner, Kind AKind) : QWidget(nullptr), FKind(AKind) {
+TfmGraph::TfmGraph(QWidget* AOwner, PlotKind AKind) : QWidget(nullptr), FPlotKind(AKind) {
     setObjectName(QStringLiteral("fmGraph"));
-    setProperty("ActiveWindowKind", ActiveWindowKind);
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Graph"));
     FPageControl = new QTabWidget(this);
     FPageControl->setObjectName(QStringLiteral("PageControl"));
@@ -90,20 +91,15 @@ TfmGraph::TfmGraph(QWidget* AOwner, Kind AKind) : QWidget(nullptr), FKind(AKind)
 
     resize(782, 459);
     setMinimumSize(600, 459);
-    QWidget* frame = PlaceAsMdiChild(this);
-    frame->setMinimumSize(600, 500);
     // The window goes with its owner (for result charts: the result window).
-    if (AOwner)
-        connect(AOwner, &QObject::destroyed, this, [this] {
-            if (QWidget* own = MdiFrameOf(this)) own->close();
-        });
+    if (AOwner) connect(AOwner, &QObject::destroyed, this, [this] { Frame()->close(); });
 }
 
-TfmGraph::TfmGraph(QWidget* AResultWindow) : TfmGraph(AResultWindow, Kind::Charts) { ApplyData(); }
+TfmGraph::TfmGraph(QWidget* AResultWindow) : TfmGraph(AResultWindow, PlotKind::Charts) { ApplyData(); }
 
 TfmGraph::TfmGraph(QWidget* AOwner, const double* AValues, int AColumns, int ARows, const std::string& AColorMap,
                    const std::string& ATitle, const std::string& ALeftCaption, const std::string& ABottomCaption)
-    : TfmGraph(AOwner, (MatrixCells(AColumns, ARows), Kind::Matrix)) {
+    : TfmGraph(AOwner, (MatrixCells(AColumns, ARows), PlotKind::Matrix)) {
     const int cells = AValues ? MatrixCells(AColumns, ARows) : 0;
     if (cells > 0) {
         FXValues.assign(AValues, AValues + cells);
@@ -133,7 +129,7 @@ TfmGraph::TfmGraph(QWidget* AOwner, const double* AValues, int AColumns, int ARo
 TfmGraph::TfmGraph(QWidget* AOwner, const double* AX, const double* AY, int ACount, Tavo::TColor ALineColor,
                    bool ABottomLog, bool ALeftLog, const std::string& ATitle, const std::string& ALeftCaption,
                    const std::string& ABottomCaption)
-    : TfmGraph(AOwner, Kind::Line) {
+    : TfmGraph(AOwner, PlotKind::Line) {
     if (AX && AY && ACount > 0) {
         FXValues.assign(AX, AX + ACount);
         FYValues.assign(AY, AY + ACount);
@@ -184,7 +180,22 @@ void TfmGraph::BuildPopupMenu() {
     CurrentMainWindow().HookOwnerDrawMenu(FPopupMenu);
 }
 
-void TfmGraph::ShowWindow() { ShowMdiChild(this); }
+QWidget* TfmGraph::Frame() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return this;
+}
+
+void TfmGraph::ShowWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        return;
+    }
+    if (QMdiSubWindow* sub = AddMdiChild(this)) {
+        sub->setMinimumSize(600, 500);
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    }
+}
 
 TOrvGraph* TfmGraph::GraphOfPage(int AIndex) const {
     QWidget* page = FPageControl->widget(AIndex);
@@ -203,8 +214,8 @@ TOrvGraph* TfmGraph::AddGraphPage(const QString& ACaption) {
 }
 
 void TfmGraph::ApplyData() {
-    if (FKind == Kind::Line) FillLinePlot();
-    if (FKind == Kind::Matrix) FillMatrixPlot();
+    if (FPlotKind == PlotKind::Line) FillLinePlot();
+    if (FPlotKind == PlotKind::Matrix) FillMatrixPlot();
     FGraph->SetTitle(FTitle);
     FGraph->AxisBottom()->SetCaption(FBottomCaption);
     FGraph->AxisLeft()->SetCaption(FLeftCaption);
@@ -264,11 +275,10 @@ void TfmGraph::GraphProperties(QObject* ASender) {
 
 TfmTextWindow* TfmGraph::GenerateTable() {
     try {
-        TfmTextWindow* table = ShowTextWindow(nullptr, TfmTextWindow::TableMode, {}, QStringLiteral("Table"), false);
-        const bool line = FKind == Kind::Line;
-        TfmTextWindow::FillGridColumn(table, QStringLiteral("X"), 0, FXValues.data(), line ? FCount : 0, 0, "%1.4e");
-        TfmTextWindow::FillGridColumn(table, QStringLiteral("Y"), 1, FYValues.data(), line ? FCount : 0, 0, "%1.4e");
-        ShowMdiChild(table);
+        TfmTextWindow* table = ShowTextWindow(TfmTextWindow::TableMode, {}, QStringLiteral("Table"), false);
+        const int count = FPlotKind == PlotKind::Line ? FCount : 0;
+        table->FillGridColumn(QStringLiteral("X"), 0, FXValues.data(), count, 0, "%1.4e");
+        table->FillGridColumn(QStringLiteral("Y"), 1, FYValues.data(), count, 0, "%1.4e");
         return table;
     } catch (const std::exception& e) {
         Tavo::ShowWarning(std::string("Unexpected error while generating the table: ") + e.what() + ".");

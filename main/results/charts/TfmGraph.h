@@ -9,6 +9,7 @@
 // destroyed. Its pop-up menu holds the main window's graph commands (Tags 7001 to 7005), which the
 // main window sends back to the active plot window: GraphProperties and GenerateTable.
 #include "main/core/color/TColor.h"
+#include "main/core/ui/MdiChild.h"
 
 #include <QWidget>
 #include <string>
@@ -22,11 +23,9 @@ namespace Orvanda {
 class TOrvGraph;
 }
 
-class TfmGraph : public QWidget {
+class TfmGraph : public QWidget, public MdiChild {
     Q_OBJECT
 public:
-    // The kind of active window the main window's command states follow.
-    static constexpr int ActiveWindowKind = 6;
     // Tags of the graph commands.
     static constexpr int TagGraphProperties = 7001;
     static constexpr int TagGeneralProperties = 7002;
@@ -47,8 +46,11 @@ public:
              const std::string& ABottomCaption);
     ~TfmGraph() override;
 
-    // Shows the window (its MDI frame) and brings it to the front.
+    WindowKind Kind() const override { return wkGraph; }
+    // Puts the window into the main window's MDI area (on its own without one) and shows it.
     void ShowWindow();
+    // What is shown and closed: the MDI sub-window, or the window itself outside an MDI area.
+    QWidget* Frame();
 
     // The graph command of the sender's Tag: opens the graph properties dialog for the graph of
     // the page that is showing, with the general (7002), left-axis (7003) or bottom-axis (7004)
@@ -76,8 +78,8 @@ public:
     int Rows() const { return FRows; }
     double LargestValue() const { return FLargestValue; }
     double SmallestValue() const { return FSmallestValue; }
-    bool IsLinePlot() const { return FKind == Kind::Line; }
-    bool IsMatrixPlot() const { return FKind == Kind::Matrix; }
+    bool IsLinePlot() const { return FPlotKind == PlotKind::Line; }
+    bool IsMatrixPlot() const { return FPlotKind == PlotKind::Matrix; }
 
     // The colour value (0..255 before the colour map) of one matrix value, NaN for a value that is
     // not finite (its cell stays empty).
@@ -87,14 +89,14 @@ protected:
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
-    enum class Kind { Charts, Line, Matrix };
-    explicit TfmGraph(QWidget* AOwner, Kind AKind);
+    enum class PlotKind { Charts, Line, Matrix };
+    TfmGraph(QWidget* AOwner, PlotKind AKind);
     void BuildPopupMenu();
     void ApplyData();
     void FillLinePlot();
     void FillMatrixPlot();
 
-    Kind FKind;
+    PlotKind FPlotKind;
     QTabWidget* FPageControl = nullptr;
     Orvanda::TOrvGraph* FGraph = nullptr;
     QMenu* FPopupMenu = nullptr;

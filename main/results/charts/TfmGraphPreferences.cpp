@@ -67,7 +67,11 @@ TfmGraphPreferences::TfmGraphPreferences(QWidget* AOwner, Orvanda::TOrvGraph* AG
     // The page the dialog shows unless the caller chooses one.
     FPages->setCurrentWidget(FTabRightAxis);
 
-    FOpacityMeter = CreateOpacityMeter(this, 10);
+    FOpacityMeter = new QSlider(Qt::Horizontal, this);
+    FOpacityMeter->setObjectName(QStringLiteral("OpacityMeter"));
+    FOpacityMeter->setRange(10, 255);
+    FOpacityMeter->setToolTip(QStringLiteral("Opacity"));
+    BindOpacityMeter(this, FOpacityMeter);
 
     FApplyButton = Named(new QPushButton(QStringLiteral("Apply"), this), QStringLiteral("ApplyButton"));
     FCloseButton = Named(new QPushButton(QStringLiteral("Close"), this), QStringLiteral("CloseButton"));
@@ -143,6 +147,8 @@ QWidget* TfmGraphPreferences::BuildAxisPage(const QString& APrefix, AxisControls
     AControls.Color = Named(new ColorPickButton(page), APrefix + QStringLiteral("Color"));
     AControls.FormatString = Named(new QLineEdit(page), APrefix + QStringLiteral("FormatString"));
     AControls.FontButton = FontButton(APrefix + QStringLiteral("FontButton"), &AControls.Font);
+    AControls.CaptionFontButton->setToolTip(QStringLiteral("Font of the axis title"));
+    AControls.FontButton->setToolTip(QStringLiteral("Font of the axis labels"));
     AControls.LogScale = Named(new QCheckBox(QStringLiteral("Logarithmic scale"), page), APrefix + QStringLiteral("LogScale"));
     AControls.ShowCaption = Named(new QCheckBox(QStringLiteral("Show caption"), page), APrefix + QStringLiteral("ShowCaption"));
     AControls.Visible = Named(new QCheckBox(QStringLiteral("Axis visible"), page), APrefix + QStringLiteral("Visible"));
@@ -258,9 +264,4 @@ void TfmGraphPreferences::showEvent(QShowEvent* AEvent) {
     }
     ReadGraph();
     FApplyButton->setEnabled(false);
-}
-
-void TfmGraphPreferences::done(int AResult) {
-    SaveFormBlend(FOpacityMeter->value(), this);
-    QDialog::done(AResult);
 }

@@ -40,9 +40,6 @@ public:
     void ReadGraph();
     void ApplyToGraph();
 
-    // Stores the opacity, then closes.
-    void done(int AResult) override;
-
 protected:
     void showEvent(QShowEvent* AEvent) override;
 

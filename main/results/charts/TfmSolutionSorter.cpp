@@ -85,7 +85,11 @@ TfmSolutionSorter::TfmSolutionSorter(QWidget* AOwner) : QDialog(AOwner) {
         BindNumberEdit(edit);
     }
 
-    FOpacityMeter = CreateOpacityMeter(this, 32);
+    FOpacityMeter = new QSlider(Qt::Horizontal, this);
+    FOpacityMeter->setObjectName(QStringLiteral("OpacityMeter"));
+    FOpacityMeter->setRange(32, 255);
+    FOpacityMeter->setToolTip(QStringLiteral("Opacity"));
+    BindOpacityMeter(this, FOpacityMeter);
     FUpdateButton = Named(new QPushButton(QStringLiteral("Update..."), this), "UpdateButton");
     FCloseButton = Named(new QPushButton(QStringLiteral("Close"), this), "CloseButton");
     FHelpButton = Named(new QPushButton(QStringLiteral("Help"), this), "buttonHelp");
@@ -199,9 +203,4 @@ void TfmSolutionSorter::showEvent(QShowEvent* AEvent) {
     ReadGeneralData();
     FUpdateButton->setEnabled(false);
     EnableControls();
-}
-
-void TfmSolutionSorter::done(int AResult) {
-    SaveFormBlend(FOpacityMeter->value(), this);
-    QDialog::done(AResult);
 }

@@ -28,9 +28,6 @@ public:
     // Which controls can be used, by the master switch, the two filter switches and the comparison.
     void EnableControls();
 
-    // Stores the opacity, then closes.
-    void done(int AResult) override;
-
 protected:
     void showEvent(QShowEvent* AEvent) override;
 

@@ -1,6 +1,7 @@
 #include "main/results/jobs/JobViewers.h"
 
 #include "main/core/ui/TextWindow.h"
+#include "main/results/charts/ResultCharts.h"
 #include "main/results/output/TfmOutput.h"
 
 #include <QStringList>
@@ -8,11 +9,12 @@
 namespace Tavo {
 
 JobViewers DefaultJobViewers() {
-    // The result charts join here when they come into the program; until then a depth test opens
-    // no charts.
     JobViewers viewers;
     viewers.ShowResult = [](const SMTThreadStruct& AJob, const QString& ACaption) -> QWidget* {
         return TfmOutput::ShowResultWindow(AJob, ACaption);
+    };
+    viewers.ShowCharts = [](const SMTThreadStruct& AJob, QWidget* AResultWindow) {
+        ShowDepthTestCharts(AResultWindow, AJob);
     };
     viewers.ShowText = [](const std::vector<std::string>& ALines, const QString& ACaption, bool ARemoveMarkup) {
         QStringList lines;

@@ -39,7 +39,7 @@ struct OwnedTable {
     explicit OwnedTable(TfmTextWindow* AWindow) : Window(AWindow) {}
     ~OwnedTable() { delete Window.data(); }
     QString Cell(int ARow, int AColumn) const {
-        const QTableWidgetItem* item = Window->Grid()->item(ARow, AColumn);
+        const QTableWidgetItem* item = Window->Grid->item(ARow, AColumn);
         return item ? item->text() : QString();
     }
 };
@@ -163,7 +163,7 @@ TEST(TfmGraph, TextTableOfTheData) {
     OwnedTable table(line->GenerateTable());
     ASSERT_TRUE(table.Window);
     EXPECT_EQ(table.Window->windowTitle(), QStringLiteral("Table"));
-    EXPECT_EQ(table.Window->Grid()->rowCount(), 3);
+    EXPECT_EQ(table.Window->Grid->rowCount(), 3);
     const QString expected[3][3] = {{"", "X", "Y"}, {"1", "1.2340e+00", "1.0000e-05"}, {"2", "-5.0000e-01", "2.5000e+02"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 1; c < 3; ++c) EXPECT_EQ(table.Cell(r, c), expected[r][c]) << r << "," << c;
@@ -177,7 +177,7 @@ TEST(TfmGraph, TextTableOfTheData) {
         ASSERT_TRUE(headers.Window);
         EXPECT_EQ(headers.Cell(0, 1), QStringLiteral("X"));
         EXPECT_EQ(headers.Cell(0, 2), QStringLiteral("Y"));
-        EXPECT_EQ(headers.Window->Grid()->rowCount(), 2);
+        EXPECT_EQ(headers.Window->Grid->rowCount(), 2);
         EXPECT_EQ(headers.Cell(1, 1), QString());
     }
 }
@@ -213,9 +213,11 @@ TEST(TfmGraph, UsesTheMainWindowsCommandsAndArea) {
     QPointer<TfmGraph> window = new TfmGraph(owner.get(), nullptr, nullptr, 0, 0, false, false, "", "", "");
     EXPECT_TRUE(window->PopupMenu()->actions().contains(&link.Table));
     EXPECT_EQ(link.Hooked, 1);
+    EXPECT_EQ(window->Kind(), wkGraph);
+    window->ShowWindow();
     ASSERT_EQ(link.Area.subWindowList().size(), 1);
     EXPECT_EQ(link.Area.subWindowList()[0]->widget(), window.data());
-    window->ShowWindow();
+    EXPECT_EQ(WindowKindOf(link.Area.subWindowList()[0]), wkGraph);
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
