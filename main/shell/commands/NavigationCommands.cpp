@@ -1,6 +1,7 @@
 // Commands of the seismogram window outside the Tag dispatch: time-window steps, marker
 // placing, selections between markers and the marker auto-filter. Until the seismogram window is
 // part of the program they do nothing; each names the call it makes.
+#include "main/results/charts/TfmSolutionSorter.h"
 #include "main/shell/TfmMain.h"
 
 #include <QAction>
@@ -23,5 +24,7 @@ void TfmMain::mSurroundSelectionExecute() {
 }
 
 void TfmMain::mSolutionSorterExecute() {
-    // The input data auto sorter, then TfmMBI::ApplyAutoFilters.
+    TfmSolutionSorter dialog(this);
+    dialog.exec();
+    // Then TfmMBI::ApplyAutoFilters on the active seismogram window, once that window is here.
 }
