@@ -16,6 +16,12 @@ const char* const SpectralTableHeader =
     "id;channel;distance;velocity;q;k_raw;j_raw;Omega_raw;Fc_raw;k;j;Omega;Fc;Wave;Seismic Moment;Mw;"
     "Radiated Energy;Source radius;Stress Drop;Apparent Stress";
 
+std::string OfferedResultFileName(const std::string& AFirstFileName, bool AAnyListed) {
+    if (!AAnyListed) return "output.xml";
+    const std::size_t dot = AFirstFileName.rfind('.');
+    return (dot == std::string::npos ? std::string() : AFirstFileName.substr(0, dot)) + ".xml";
+}
+
 std::string SpectralTableLine(const Selection& ASelection, int AId) {
     const Selection& s = ASelection;
     const SourceParameters& b = s.BeforeCorrection;

@@ -13,4 +13,9 @@ extern const char* const SpectralTableHeader;
 // One selection's line (no line break); AId is the 1-based position of its file in the export.
 std::string SpectralTableLine(const Selection& ASelection, int AId);
 
+// The file name offered for the XML export of results: the first listed selection's file name cut
+// before its last "." with ".xml" appended (".xml" alone when it holds no "."); "output.xml" when
+// nothing is listed (AAnyListed false).
+std::string OfferedResultFileName(const std::string& AFirstFileName, bool AAnyListed);
+
 } // namespace Tavo
