@@ -1,8 +1,8 @@
 #include "main/core/ui/ColorPickButton.h"
 
 #include "main/core/ui/ColorConversion.h"
+#include "main/core/ui/ColorDialogs.h"
 
-#include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
 
@@ -24,9 +24,8 @@ void ColorPickButton::SetColor(Tavo::TColor AColor) {
 }
 
 void ColorPickButton::Choose() {
-    QColorDialog dialog(ToQtColor(FColor), this);
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted) return;
-    SetColor(FromQtColor(dialog.selectedColor()));
+    const std::optional<QColor> chosen = ExecColorDialog(this, ToQtColor(FColor));
+    if (!chosen) return;
+    SetColor(FromQtColor(*chosen));
     emit ColorChosen();
 }
