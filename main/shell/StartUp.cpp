@@ -9,10 +9,12 @@
 #include "main/core/platform/TempFolder.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
+#include "main/shell/MainIcons.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -158,6 +160,16 @@ void TfmMain::CreatePermanentChildren() {
 
 QMdiSubWindow* TfmMain::AddPermanentChild(QWidget* AChild) {
     QMdiSubWindow* window = FMdiArea->addSubWindow(AChild);
+    // The icon of the command that brings the window up, unless the window has one of its own.
+    if (AChild->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey()) {
+        switch (const MdiChild* child = dynamic_cast<const MdiChild*>(AChild); child ? child->Kind() : wkNone) {
+        case wkNetwork: window->setWindowIcon(MainIconSet(MainIcon::NetworkWindow)); break;
+        case wkProcessing: window->setWindowIcon(MainIconSet(MainIcon::ProcessingWindow)); break;
+        case wkModules: window->setWindowIcon(MainIconSet(MainIcon::Velocity)); break;
+        case wkDatabase: window->setWindowIcon(MainIconSet(MainIcon::Table)); break;
+        default: break;
+        }
+    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     MakePermanent(window);
     AChild->show();

@@ -2,6 +2,7 @@
 #include "main/core/globals/GeneralData.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/QtReporter.h"
+#include "main/shell/MainIcons.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/TfmSplash.h"
 #include "main/shell/UnixSignalQuit.h"
@@ -10,11 +11,29 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QProxyStyle>
+
 #include <memory>
+
+namespace {
+
+// Hints come up quickly (200 ms) over the tool bars; the tool buttons keep them 10 s.
+class HintTimingStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
+                  QStyleHintReturn* AReturn) const override {
+        if (AHint == SH_ToolTip_WakeUpDelay) return 200;
+        return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavo"));
+    QApplication::setStyle(new HintTimingStyle);
+    QApplication::setWindowIcon(MainIconSet(MainIcon::Welcome));
     // The settings record and the marker definitions live from here to the end of main, so a bad
     // stored value is reported by the program instead of stopping it before it starts.
     Tavo::StartGlobals();
