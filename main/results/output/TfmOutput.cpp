@@ -137,7 +137,6 @@ const std::vector<TfmOutput::ViewCommand>& TfmOutput::ViewCommands() {
 TfmOutput::TfmOutput(const SMTThreadStruct& AJob, QWidget* AParent)
     : QWidget(AParent), Job(std::make_unique<SMTThreadStruct>()) {
     setObjectName("fmOutput");
-    setProperty("ActiveWindowKind", ActiveWindowKind);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* outer = new QVBoxLayout(this);

@@ -14,10 +14,10 @@
 //   its Solution menu (Tag 6000) opens, so the commands' check marks show this window's state.
 // - Save (SaveResults), print (PrintPageEx, in SolutionPrintout.cpp) and picture export
 //   (ExportPicture, CreateMechanismBitmap, in MechanismDrawing.cpp) act on the active window.
-// - The window's kind for the main window's action states is ActiveWindowKind (5), also set as
-//   the widget property "ActiveWindowKind".
+// - The window is an MDI child of kind wkSolution (5) for the main window's action states.
 //
 // Everything runs on the main thread. The preferences are read by control name at each use.
+#include "main/core/ui/MdiChild.h"
 #include "main/engine/AddDatas.h"
 #include "main/engine/SMTInputData.h"
 #include "main/engine/SMTThreadStruct.h"
@@ -118,10 +118,10 @@ private:
     QPainter& FPainter;
 };
 
-class TfmOutput : public QWidget {
+class TfmOutput : public QWidget, public MdiChild {
     Q_OBJECT
 public:
-    static constexpr int ActiveWindowKind = 5;
+    WindowKind Kind() const override { return wkSolution; }
 
     // One solution view command of the main window: its Tag and its action's objectName.
     struct ViewCommand {

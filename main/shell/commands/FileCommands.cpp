@@ -2,6 +2,7 @@
 // commands, which act on the active MDI child.
 #include "main/core/ui/PrintSupport.h"
 #include "main/core/ui/TextWindow.h"
+#include "main/results/output/TfmOutput.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/network/TfmNETInfo.h"
 
@@ -33,14 +34,14 @@ void TfmMain::mOpenMBIFileExecute() {
 }
 
 void TfmMain::SaveFile() {
-    // The network window saves its shown file (asking first); the seismogram and result windows
-    // save here once they exist; see the open command's part of the program.
+    // The network window saves its shown file (asking first), a result window its solution.
     if (auto* network = qobject_cast<TfmNETInfo*>(NetInfoWindow.data());
         network && ActiveChild() == network && !network->ListaPlikow->selectedItems().isEmpty()) {
         network->SaveModifiedNetFile();
         UpdateActionStates();
         return;
     }
+    if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) output->SaveResults();
     UpdateActionStates();
 }
 
@@ -56,7 +57,9 @@ void TfmMain::mPrintExecute() {
         window->Memo->document()->print(&printer);
         return;
     }
-    case wkSolution: // TfmOutput::PrintPageEx on the active result window
+    case wkSolution:
+        if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) output->PrintPageEx();
+        return;
     case wkSeismogram: // TfmMBI::PrintList of the network or processing tab
     default:
         return;

@@ -1,16 +1,14 @@
 // Solution commands: Tags 6001-6009, the view options of the active result window.
+#include "main/results/output/TfmOutput.h"
 #include "main/shell/TfmMain.h"
 
 #include <QAction>
 
 void TfmMain::ExecuteSolutionCommand(int ATag, QAction* /*AAction*/) {
-    // TfmOutput::UpdateOutput(action) on the active result window, for every Tag 6001-6009.
-    switch (ATag) {
-    default:
-        break;
-    }
+    if (ATag < 6001 || ATag > 6009) return;
+    if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) output->UpdateOutput(ATag);
 }
 
 void TfmMain::UpdateSolutionActions() {
-    // TfmOutput::UpdateMainActions on the active result window.
+    if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) output->UpdateMainActions();
 }

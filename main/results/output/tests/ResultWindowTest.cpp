@@ -64,7 +64,7 @@ TEST_F(ResultWindowTest, FramesAndSummaryShowTheEngineResult) {
     job->ReversePolarization = true;
     TfmOutput* window = TfmOutput::ShowResultWindow(*job, "result");
     EXPECT_EQ(window->parentWidget()->parentWidget()->parentWidget(), FMain.MdiArea());
-    EXPECT_EQ(window->property("ActiveWindowKind").toInt(), TfmOutput::ActiveWindowKind);
+    EXPECT_EQ(window->Kind(), wkSolution);
     // The window's copy is its own: changing the caller's record changes nothing shown.
     job->DoubleCoupleSolutions[0].SeismicMoment = 1;
 
