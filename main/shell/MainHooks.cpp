@@ -39,12 +39,14 @@ void SetHeadlessFolder(TfmMain&, const QString& AControl, const QString& AFolder
 
 MainHooks::MainHooks() {
     // Forms of the whole run: preferences, seismogram properties, update window.
-    CreateProgramForms = [](TfmMain& AMain) { new TfmPreferences(&AMain); };
+    CreateProgramForms = [](TfmMain& AMain) {
+        auto* preferences = new TfmPreferences(&AMain);
+        preferences->OnReloadPlugins = [&AMain] { AMain.ReloadPlugins(true, QString()); };
+    };
 
     // Settings: the preferences window loads them all.
     LoadSettings = [](TfmMain& AMain) {
         if (!fmPreferences) return LoadGeneralSettings(AMain);
-        fmPreferences->OnReloadPlugins = [&AMain] { AMain.ReloadPlugins(true, QString()); };
         fmPreferences->LoadSettings();
     };
 

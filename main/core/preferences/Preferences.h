@@ -22,7 +22,8 @@ public:
     // The number of a spin box, a number edit, a radio group index or a colour (0x00BBGGRR).
     // An edit whose text is not a number answers 0.
     virtual double Number(std::string_view AControl) const = 0;
-    // The text of an edit (or a number as it is shown).
+    // The text of an edit (or a number as it is shown). "VelocityModelFile" and "MapFile" answer
+    // the full paths of the loaded velocity model and map overlay (empty when none is loaded).
     virtual std::string Text(std::string_view AControl) const = 0;
     // The loaded ray-tracing table (1-D velocity model) or null when none is loaded.
     virtual const VelocityModelBase* VelocityModel() const = 0;

@@ -195,3 +195,31 @@ TEST_F(PreferencesTest, ChosenFolderIsTheProgramsFolderBeforeApply) {
     Click("Button8");
     EXPECT_EQ(Tavo::GetDirectory(Tavo::dkExport), "/waves");
 }
+
+TEST_F(PreferencesTest, RepairAsksTwiceAndClosesTheProgramOnYes) {
+    struct Case {
+        bool Yes;
+        std::size_t Questions;
+        bool OwnerOpen;
+    } cases[] = {{false, 1, true}, {true, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Yes);
+        QWidget owner;
+        owner.show();
+        Window.reset();
+        Window = std::make_unique<TfmPreferences>(&owner);
+        Window->show();
+        Reporter->ClearMessages();
+        Reporter->SetAnswer(c.Yes);
+        Click("buttonRepair");
+        const auto messages = Reporter->Messages();
+        ASSERT_EQ(messages.size(), c.Questions);
+        EXPECT_EQ(messages[0].Text, "Do you want to repair file accociations?");
+        if (c.Questions > 1) {
+            EXPECT_EQ(messages[1].Text, "The application should be closed to apply the new configuration. Do you "
+                                        "want to close it right now?");
+        }
+        EXPECT_EQ(owner.isVisible(), c.OwnerOpen);
+        Window.reset();
+    }
+}
