@@ -1,5 +1,6 @@
 #include "main/engine/SearchThreads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,14 +28,16 @@ void Pause() {
 }
 
 // A pool whose workers take chunks through one ticket word: the round number, the round's chunk
-// count and the next chunk, so that taking a chunk is one compare-and-swap and a worker that wakes
-// late cannot take a chunk of a round that is over. A round ends when all its chunks are done (not
+// count and the next chunk, so that taking chunks is one compare-and-swap and a worker that wakes
+// late cannot take a chunk of a round that is over. Each take is a run of consecutive chunks, a
+// quarter of the remainder's share per thread (at least one): few takes while much is left, single
+// chunks at the end, so that small passes are not eaten up by contention on the ticket. A round ends when all its chunks are done (not
 // when every worker has looked), so a worker that the system holds back delays nothing. Between
 // rounds the workers spin for a while (the passes of a search follow each other within
 // microseconds) and then sleep until work comes.
 class SearchPool {
 public:
-    explicit SearchPool(int AWorkers) {
+    explicit SearchPool(int AWorkers) : FParticipants(AWorkers + 1) {
         for (int i = 0; i < AWorkers; ++i) FThreads.emplace_back([this] { WorkerLoop(); });
     }
 
@@ -85,15 +88,18 @@ private:
         for (;;) {
             std::uint64_t t = FTicket.load(std::memory_order_acquire);
             if (!HasWork(t)) return;
-            if (!FTicket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel)) continue;
-            // The round cannot end (nor the job change) before this chunk is done.
-            try {
-                (*FJob)(Next(t));
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(FMutex);
-                if (!FError) FError = std::current_exception();
+            const int take = std::max(1, (Chunks(t) - Next(t)) / (4 * FParticipants));
+            if (!FTicket.compare_exchange_weak(t, t + take, std::memory_order_acq_rel)) continue;
+            // The round cannot end (nor the job change) before these chunks are done.
+            for (int c = Next(t); c < Next(t) + take; ++c) {
+                try {
+                    (*FJob)(c);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(FMutex);
+                    if (!FError) FError = std::current_exception();
+                }
             }
-            FDone.fetch_add(1, std::memory_order_release);
+            FDone.fetch_add(take, std::memory_order_release);
         }
     }
 
@@ -126,8 +132,10 @@ private:
     std::mutex FMutex;
     std::condition_variable FWake;
     const std::function<void(int)>* FJob = nullptr;
-    std::atomic<std::uint64_t> FTicket{0};
-    std::atomic<int> FDone{0};
+    const int FParticipants;  // the workers and the calling thread
+    // The ticket and the count of finished chunks each on a cache line of its own.
+    alignas(64) std::atomic<std::uint64_t> FTicket{0};
+    alignas(64) std::atomic<int> FDone{0};
     std::atomic<int> FSleepers{0};
     std::atomic<bool> FStopping{false};
     std::uint64_t FRound = 0;
