@@ -11,6 +11,8 @@
 #include "main/shell/TfmMain.h"
 #include "main/shell/network/TfmNETInfo.h"
 #include "main/shell/preferences/TfmPreferences.h"
+#include "main/spectral/ui/SelectionReceiver.h"
+#include "main/spectral/ui/TfmModules.h"
 
 #include <QObject>
 #include <QWidget>
@@ -69,8 +71,12 @@ MainHooks::MainHooks() {
     // Processing window (kind 3).
     CreateThreadsWindow = [](TfmMain&) -> QWidget* { return new Tavo::TfmThreads(); };
 
-    // Modules window (kind 8).
-    CreateModulesWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+    // Modules window (kind 8); its spectral frame receives the documents' selections.
+    CreateModulesWindow = [](TfmMain&) -> QWidget* {
+        auto* window = new Tavo::TfmModules;
+        Tavo::ConnectSelectionReceiver(window->FrameFFT);
+        return window;
+    };
 
     // Database window (kind 9).
     CreateDatabaseWindow = [](TfmMain&) -> QWidget* { return nullptr; };
@@ -82,7 +88,10 @@ MainHooks::MainHooks() {
     UpdateMarkerMenus = [](TfmMain&) {};
 
     // Modules window's spectral page and the wizard's spectral settings.
-    PrepareModulesWindow = [](TfmMain&, bool, const QString&) {};
+    PrepareModulesWindow = [](TfmMain& AMain, bool AFeatureOn, const QString& AWizardSettingsFile) {
+        if (auto* window = qobject_cast<Tavo::TfmModules*>(AMain.ModulesWindow.data()))
+            window->PrepareModules(AFeatureOn, AWizardSettingsFile.toStdString());
+    };
 
     // Velocity model of the preferences.
     LoadVelocityModelAtStartup = [](TfmMain&) {

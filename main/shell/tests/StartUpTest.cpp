@@ -197,11 +197,12 @@ TEST(StartUp, TheWizardComesBeforeThePermanentWindowsAndTheExampleFoldersAreSet)
     EXPECT_EQ(Tavo::GetDirectory(Tavo::dkNetwork), home + "/network");
     for (const char* folder : {"/examples", "/network", "/plugins", "/updates"})
         EXPECT_TRUE(QDir(QString::fromStdString(home + folder)).exists()) << folder;
-    // Both permanent windows are there, minimised.
-    ASSERT_EQ(window.MdiArea()->subWindowList().size(), 2);
+    // The permanent windows are there (the two of the test and the modules window), minimised.
+    ASSERT_EQ(window.MdiArea()->subWindowList().size(), 3);
     for (QMdiSubWindow* sub : window.MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMinimized());
     EXPECT_NE(window.NetInfoWindow, nullptr);
     EXPECT_NE(window.ThreadsWindow, nullptr);
+    EXPECT_NE(window.ModulesWindow, nullptr);
     EXPECT_EQ(window.PermanentWindow(wkNetwork), window.NetInfoWindow.data());
 }
 
