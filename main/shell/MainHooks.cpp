@@ -9,6 +9,7 @@
 #include "main/core/preferences/Preferences.h"
 #include "main/results/jobs/TfmThreads.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/info/InfoWindows.h"
 #include "main/shell/network/TfmNETInfo.h"
 #include "main/shell/preferences/TfmPreferences.h"
 #include "main/spectral/ui/SelectionReceiver.h"
@@ -110,10 +111,10 @@ MainHooks::MainHooks() {
     };
 
     // Release notes window.
-    ShowReleaseNotes = [](TfmMain&, int) {};
+    ShowReleaseNotes = [](TfmMain& AMain, int AStoredVersion) { ShowReleaseNotesWindow(&AMain, AStoredVersion); };
 
     // Welcome window.
-    ShowWelcomeWindow = [](TfmMain&) {};
+    ShowWelcomeWindow = [](TfmMain& AMain) { ShowWelcome(&AMain); };
 
     // Reader plug-ins.
     LoadSignalPlugins = [](TfmMain&, bool) {};
@@ -136,7 +137,7 @@ MainHooks::MainHooks() {
     };
 
     // About box.
-    ShowAboutBox = [](TfmMain&) {};
+    ShowAboutBox = [](TfmMain& AMain) { ShowAbout(&AMain); };
 
     // Update window.
     RunUpdateWindow = [](TfmMain&) {};

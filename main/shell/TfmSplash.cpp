@@ -2,6 +2,7 @@
 
 #include "main/core/BuildInfo.h"
 #include "main/core/platform/Folders.h"
+#include "main/shell/info/InfoPictures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,17 +76,7 @@ void TfmSplash::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), gradient);
     painter.setRenderHint(QPainter::Antialiasing);
     // A beach ball of a reverse fault, the program's subject.
-    const QRectF ball(width() / 2.0 - 70, 70, 140, 140);
-    painter.setPen(QPen(Qt::white, 2));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(ball);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 40, 40));
-    painter.drawPie(ball, 20 * 16, 140 * 16);
-    painter.drawPie(ball, 200 * 16, 140 * 16);
-    painter.setPen(QPen(Qt::white, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(ball);
+    PaintBeachBall(painter, QRectF(width() / 2.0 - 70, 70, 140, 140));
     QFont title(QStringLiteral("Arial"));
     title.setBold(true);
     title.setPixelSize(54);

@@ -64,6 +64,9 @@ bool ShowAndWaitForFirstPaint(TfmMain& AWindow) {
 
 void QuietHooks(TfmMain& AWindow) {
     AWindow.Hooks.InstallUpdates = [](TfmMain&) {};
+    // The start-up's modal information windows would wait for a person.
+    AWindow.Hooks.ShowReleaseNotes = [](TfmMain&, int) {};
+    AWindow.Hooks.ShowWelcomeWindow = [](TfmMain&) {};
 }
 
 QString TestPath(const QString& AName) {

@@ -58,7 +58,8 @@ void ResetSettings();
 void ShowAndCloseModal(QWidget* AParent, const QString& AName, std::vector<std::string>& ALog);
 // Shows the main window and waits for its first paint; false when it did not come.
 bool ShowAndWaitForFirstPaint(TfmMain& AWindow);
-// The main window's hooks with nothing of other parts of the program (no plug-ins, no windows).
+// The main window's hooks with nothing of other parts of the program (no plug-ins, no windows, no
+// modal information windows at start-up).
 void QuietHooks(TfmMain& AWindow);
 // A unique path below the test's private folder.
 QString TestPath(const QString& AName);

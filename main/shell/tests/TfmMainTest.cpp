@@ -1,6 +1,7 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/ui/MdiChild.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/tests/ShellTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 TEST(TfmMain, ShowsCaptionAndOnlyThePermanentWindowsMinimised) {
     TfmMain window;
+    ShellTest::QuietHooks(window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavo 3.9.3 (Rudna) 08/2020"));

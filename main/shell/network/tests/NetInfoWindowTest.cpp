@@ -586,6 +586,8 @@ TEST(NetworkWindowInProgram, IsAPermanentChildThatRunsTheNetworkCommands) {
         TfmMain main;
         main.Hooks.LoadSettings = [](TfmMain&) { Tavo::GlobalGeneralData.FirstTime = false; };
         main.Hooks.InstallUpdates = [](TfmMain&) {};
+        main.Hooks.ShowReleaseNotes = [](TfmMain&, int) {};
+        main.Hooks.ShowWelcomeWindow = [](TfmMain&) {};
         main.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return main.FirstPaintDone(); }, 10000));
         auto* window = qobject_cast<TfmNETInfo*>(main.NetInfoWindow.data());

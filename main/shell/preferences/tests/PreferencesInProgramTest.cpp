@@ -26,6 +26,8 @@ TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
     {
         TfmMain window;
         window.Hooks.InstallUpdates = [](TfmMain&) {};
+        window.Hooks.ShowReleaseNotes = [](TfmMain&, int) {};
+        window.Hooks.ShowWelcomeWindow = [](TfmMain&) {};
         window.Hooks.CreateProgramForms(window);
         ASSERT_NE(fmPreferences, nullptr);
         EXPECT_EQ(&Tavo::CurrentPreferences(), fmPreferences);
