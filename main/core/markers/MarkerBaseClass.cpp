@@ -5,12 +5,21 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 namespace Tavo {
 
 namespace {
 const char* const MarkersVersion = "1.2";
 const char* const MarkersContents = "markers";
+
+// A name that menus, the store and the pick files can carry: no path or section characters, no
+// control characters.
+bool IsImportableName(const std::string& AName) {
+    for (unsigned char c : AName)
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == '/' || c == '[') return false;
+    return true;
+}
 } // namespace
 
 MarkerDescription PresetMarkerDescription(const std::string& AName) {
@@ -186,6 +195,7 @@ bool MarkerBaseClass::LoadXML(const std::string& AFileName) {
     // The new set is read whole before the old one is touched.
     std::vector<MarkerDescription> loaded;
     loaded.reserve(std::size_t(count));
+    std::set<std::string> names;
     for (int i = 0; i < count; ++i) {
         XMLGetChild(doc, "marker", i, markers);
         MarkerDescription definition;
@@ -193,6 +203,15 @@ bool MarkerBaseClass::LoadXML(const std::string& AFileName) {
         if (definition.Name.empty())
             throw Orvanda::OrvEEmptyString(
                 ("Marker " + std::to_string(i + 1) + " of the file has no name; no definition was imported.").c_str());
+        if (!IsImportableName(definition.Name))
+            throw Orvanda::OrvEOperationAborted(("The marker name \"" + definition.Name +
+                                                 "\" holds a character that a marker name cannot hold (\\, /, [ or a "
+                                                 "control character); no definition was imported.")
+                                                    .c_str());
+        if (!names.insert(definition.Name).second)
+            throw Orvanda::OrvEOperationAborted(("The marker \"" + definition.Name +
+                                                     "\" is defined twice in the file; no definition was imported.")
+                                                        .c_str());
         loaded.push_back(std::move(definition));
     }
     SettingsBatch batch(FStore);

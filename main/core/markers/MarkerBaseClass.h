@@ -60,7 +60,9 @@ public:
     bool SaveXML(const std::string& AFileName) const;
     // Replaces every definition by those of a markers file. False when the file does not exist.
     // The whole file is read first: a file that cannot be read (the XML layer's exceptions pass to
-    // the caller), or holds a definition without a name, leaves the set and the store unchanged.
+    // the caller), or holds a definition without a name (OrvEEmptyString), a name twice or a name
+    // with '\\', '/', '[' or a control character (OrvEOperationAborted), leaves the set and the
+    // store unchanged.
     bool LoadXML(const std::string& AFileName);
 
     // Texts about stored values that could not be read at construction.

@@ -338,6 +338,24 @@ TEST_F(MarkerBaseClassTest, ImportThatFailsKeepsTheOldSetAndStore) {
         {OldMarkersFile("1.0", "primary", false).replace(  // a marker without a name
              OldMarkersFile("1.0", "primary", false).find("value=\"P\""), 9, "value=\"\""),
          false},
+        {OldMarkersFile("1.0", "primary", false).replace(  // a name that holds a path separator
+             OldMarkersFile("1.0", "primary", false).find("value=\"P\""), 9, "value=\"P/g\""),
+         false},
+        {OldMarkersFile("1.0", "primary", false).replace(  // a name that holds the store's key separator
+             OldMarkersFile("1.0", "primary", false).find("value=\"P\""), 9, "value=\"P\\g\""),
+         false},
+        {OldMarkersFile("1.0", "primary", false).replace(  // a name that starts a section
+             OldMarkersFile("1.0", "primary", false).find("value=\"P\""), 9, "value=\"[P\""),
+         false},
+        {OldMarkersFile("1.0", "primary", false).replace(  // a name that holds a line break
+             OldMarkersFile("1.0", "primary", false).find("value=\"P\""), 9, "value=\"P&#10;g\""),
+         false},
+        {[] { // the same name twice
+             std::string twice = OldMarkersFile("1.0", "primary", false);
+             const std::size_t begin = twice.find("<marker "), end = twice.find("</markers>");
+             return twice.insert(end, twice.substr(begin, end - begin));
+         }(),
+         false},
         {"", true},
     };
     for (const Case& c : cases) {

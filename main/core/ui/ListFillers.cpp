@@ -6,6 +6,9 @@
 
 #include <QTreeWidget>
 
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -86,4 +89,18 @@ void FillStationList(const Tavo::NetFileInfo& ANetwork, QTreeWidget* AView) {
                                                QString::fromLatin1(channel.Active ? "Yes" : "No"),
                                                QStringLiteral("+"), Text(Tavo::FormatFloat("0", channel.SampleRate))});
     }
+}
+
+void SortTopLevelRows(QTreeWidget* AView, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& ALess) {
+    if (!AView) return;
+    const QSignalBlocker blocker(AView);
+    const QSignalBlocker selectionBlocker(AView->selectionModel());
+    QTreeWidgetItem* current = AView->currentItem();
+    const QList<QTreeWidgetItem*> selected = AView->selectedItems();
+    QList<QTreeWidgetItem*> rows;
+    while (AView->topLevelItemCount() > 0) rows << AView->takeTopLevelItem(0);
+    std::stable_sort(rows.begin(), rows.end(), ALess);
+    AView->addTopLevelItems(rows);
+    if (current) AView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* row : selected) row->setSelected(true);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Fills list views with the marker definitions and with the channels of a network.
+#include <functional>
+
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Tavo {
 class MarkerBaseClass;
@@ -19,6 +22,10 @@ void DeleteSelectedMarkerTypes(Tavo::MarkerBaseClass* AMarkers, QTreeWidget* AVi
 // Replaces the rows by one per channel in row order: caption the name; columns ident, component,
 // X, Y, Z (whole units), magnification ("0.00E+0"), "Yes"/"No" for Active, "+", sampling rate.
 void FillStationList(const Tavo::NetFileInfo& ANetwork, QTreeWidget* AView);
+
+// Puts the rows of a flat list in a stable order by ALess; the chosen rows and the current row
+// stay chosen, and the view emits no signal while the rows move.
+void SortTopLevelRows(QTreeWidget* AView, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& ALess);
 
 // The texts of the block-kind and wave-type columns; empty for unknown codes.
 const char* MarkerBlockKindText(int AMarkerType);

@@ -32,12 +32,16 @@ private:
 
 QColor SortColumnColor() { return QColor(192, 192, 192); }
 
+// The classic grey text: readable on the silver band as well as on white, which the palette's
+// disabled-text grey is not on silver.
+QColor UntickedTextColor() { return QColor(128, 128, 128); }
+
 ListItemColors SetListItemColors(const QModelIndex& AIndex, int ASortColumn, bool AMarkCut, const QPalette& APalette) {
     ListItemColors colors;
     colors.Brush = AIndex.column() == ASortColumn ? SortColumnColor() : APalette.color(QPalette::Base);
     const QModelIndex first = AIndex.siblingAtColumn(0);
     const bool ticked = first.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    colors.Font = ticked ? APalette.color(QPalette::Text) : APalette.color(QPalette::Disabled, QPalette::Text);
+    colors.Font = ticked ? APalette.color(QPalette::Text) : UntickedTextColor();
     if (AMarkCut && first.data(ListItemCutRole).toBool()) colors.Font = QColor(255, 0, 0);
     return colors;
 }

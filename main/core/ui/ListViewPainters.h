@@ -15,6 +15,8 @@ inline constexpr int ListItemCutRole = Qt::UserRole + 0x7C00;
 
 // The silver of the sort column.
 QColor SortColumnColor();
+// The grey of the text of unticked rows.
+QColor UntickedTextColor();
 
 struct ListItemColors {
     QColor Brush;

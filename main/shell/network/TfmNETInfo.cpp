@@ -503,20 +503,10 @@ void TfmNETInfo::SetChannelEditsEnabled(bool AEnabled) {
 }
 
 void TfmNETInfo::SortLista() {
-    // Rows in the ascending order of their idents as numbers; the chosen row stays chosen.
-    const bool wasFilling = FFilling;
-    FFilling = true;
-    QTreeWidgetItem* current = Lista->currentItem();
-    const QList<QTreeWidgetItem*> selected = Lista->selectedItems();
-    QList<QTreeWidgetItem*> rows;
-    while (Lista->topLevelItemCount() > 0) rows << Lista->takeTopLevelItem(0);
-    std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem* A, const QTreeWidgetItem* B) {
+    // Rows in the ascending order of their idents as numbers.
+    SortTopLevelRows(Lista, [](const QTreeWidgetItem* A, const QTreeWidgetItem* B) {
         return A->text(IdentColumn).toInt() < B->text(IdentColumn).toInt();
     });
-    Lista->addTopLevelItems(rows);
-    if (current) Lista->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem* row : selected) row->setSelected(true);
-    FFilling = wasFilling;
 }
 
 void TfmNETInfo::AddButtonClick() {

@@ -14,6 +14,7 @@
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/NumberEdit.h"
 #include "main/engine/VelocityModelBase.h"
+#include "main/shell/markers/MarkerEditorPage.h"
 #include "main/shell/preferences/ModelPicture.h"
 
 #include <QButtonGroup>
@@ -671,12 +672,9 @@ void TfmPreferences::BuildSeismogramTabPage(QVBoxLayout* APage) {
 }
 
 void TfmPreferences::BuildMarkersPage(QVBoxLayout* APage) {
-    // The marker-definition list and its editor are added by the marker editor.
-    auto* list = new QTreeWidget;
-    list->setObjectName(QStringLiteral("MarkerList"));
-    list->setRootIsDecorated(false);
-    list->setHeaderHidden(true);
-    APage->addWidget(list, 1);
+    // The page takes the height the other pages leave to their closing stretch.
+    MarkerEditor = new MarkerEditorPage;
+    APage->addWidget(MarkerEditor, 100);
 }
 
 void TfmPreferences::BuildSignalProcessingPage(QVBoxLayout* APage) {
@@ -1101,6 +1099,7 @@ int TfmPreferences::CurrentPage() const { return FPages->currentIndex(); }
 
 void TfmPreferences::showEvent(QShowEvent* AEvent) {
     FApply->setEnabled(false);
+    MarkerEditor->FillMarkerList(true);
     if (OnSignalPluginsClick) OnSignalPluginsClick();
     if (OnProcessingPluginsListClick) OnProcessingPluginsListClick();
     KatalogiClick(0);

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+class MarkerEditorPage;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
@@ -64,9 +65,8 @@ public:
 
     // Named destination of the manual for the page on show ("pw01" after construction and each show).
     std::string HelpTopic = "pw01";
-    // Sort state of the marker list (the marker page's editor uses them).
-    int MarkerSortColumn = 0;
-    bool MarkerSortAscending = true;
+    // The marker-definition page (its list, editor panel and XML export and import).
+    MarkerEditorPage* MarkerEditor = nullptr;
     // Full paths of the loaded velocity model and map overlay; empty exactly when none is loaded.
     std::string VelocityModelFile;
     std::string MapFile;

@@ -37,8 +37,8 @@ TEST(ListViewPainters, CellColoursFollowSortColumnTickAndCutState) {
         {0, 0, 0, false, silver, palette.color(QPalette::Text)},
         {0, 1, 0, false, palette.color(QPalette::Base), palette.color(QPalette::Text)},
         {0, 2, 2, false, silver, palette.color(QPalette::Text)},
-        {1, 0, 1, false, palette.color(QPalette::Base), palette.color(QPalette::Disabled, QPalette::Text)},
-        {1, 2, 1, true, palette.color(QPalette::Base), palette.color(QPalette::Disabled, QPalette::Text)},
+        {1, 0, 1, false, palette.color(QPalette::Base), UntickedTextColor()},
+        {1, 2, 1, true, palette.color(QPalette::Base), UntickedTextColor()},
         {2, 1, 0, false, palette.color(QPalette::Base), palette.color(QPalette::Text)},
         {2, 1, 0, true, palette.color(QPalette::Base), red},
     };
