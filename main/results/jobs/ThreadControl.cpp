@@ -10,6 +10,7 @@
 #include <QStandardItem>
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace Tavo {
@@ -223,10 +224,10 @@ void ThreadControl::SyncStartJob(JobEntry& AEntry) {
     try {
         FWorker = std::make_unique<SMTThread>(&item, FOptions.WorkerPriority, FOptions.Inversion);
         FWorkerJob = AEntry.Id;
-    } catch (...) {
-        // No thread could be made: the job fails like a failed run.
+    } catch (const std::exception& e) {
+        // No thread could be made: the job fails like a failed run, saying why.
         item.Job->ErrorFlag = true;
-        item.Job->StatusText = SMTThread::FailureText;
+        item.Job->StatusText = std::string("The inversion could not be started: ") + e.what();
         item.SetState(JobFailed);
     }
 }

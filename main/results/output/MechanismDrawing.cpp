@@ -10,6 +10,7 @@
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/ColorConversion.h"
 #include "cairo/OrvCairoMeca.h"
+#include "main/engine/InputLimits.h"
 
 #include <QPainter>
 
@@ -237,7 +238,7 @@ QImage TfmOutput::CreateMechanismBitmap(int AKind, int ASize, bool AForPrinter, 
     painter.setBrush(fill);
 
     if (stations) {
-        const int count = std::clamp(Job->AddParams.Count, 0, AddDatas::Slots - 1);
+        const int count = std::clamp(Job->AddParams.Count, 0, MaxInputLines);
         // On screen the names stay readable on small balls.
         painter.setFont(CellFont(face, AForPrinter ? 4 * L : std::max(4 * L, ScreenNameHeight), true));
         const QFontMetrics metrics(painter.font());
@@ -356,7 +357,7 @@ void TfmOutput::DrawMechanism(Orvanda::OrvCairo_Meca& APlotter, int AKind, int A
     if (ARecordHints) ClearHints();
     if (APlotter.ShowStations) {
         const bool hints = ARecordHints && preferences.Checked("SMTHints");
-        const int count = std::clamp(Job->AddParams.Count, 0, AddDatas::Slots - 1);
+        const int count = std::clamp(Job->AddParams.Count, 0, MaxInputLines);
         for (int k = 1; k <= count; ++k) {
             const double* ga = Job->AddParams.GA[k];
             const double ray[4] = {0.0, Cosine(ga[1]), Cosine(ga[2]), Cosine(ga[3])};

@@ -17,6 +17,7 @@
 #include "main/core/platform/DateTime.h"
 #include "main/core/platform/IniFile.h"
 #include "main/engine/AddDatas.h"
+#include "main/engine/InputLimits.h"
 #include "main/engine/SMTInputData.h"
 #include "plugins/readers/common/SignalHandle.h"
 
@@ -54,7 +55,7 @@ struct InputListRow {
 class SignalFile {
 public:
     // The most inversion lines one input can hold (radiation table slots 1 .. 191).
-    static constexpr int MaxInversionLines = AddDatas::Slots - 1;
+    static constexpr int MaxInversionLines = MaxInputLines;
 
     // Takes both. Imports the reader's markers into the definition (those the definition lacks);
     // a marker time in the definition that is not a number, or a container error, throws.
