@@ -64,6 +64,8 @@ function(tavo_add_window_library name)
     return()
   endif()
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${W_ROOT}/*/tests/*.cpp ${W_ROOT}/tests/*.cpp)
+  # Sub-folders of a tests/ folder hold what the tests build or read (test modules, fixtures).
+  list(FILTER _tests EXCLUDE REGEX "/tests/[^/]+/")
   foreach(_ex IN LISTS W_EXCLUDE)
     list(FILTER _tests EXCLUDE REGEX "^${W_ROOT}/${_ex}")
   endforeach()

@@ -413,6 +413,11 @@ bool TavoSignalFile::LoadParts(const std::string& AFileName, std::vector<QSFBloc
 }
 
 bool TavoSignalFile::Save(const std::string& AFileName) const {
+    std::string error;
+    return Save(AFileName, error);
+}
+
+bool TavoSignalFile::Save(const std::string& AFileName, std::string& AError) const {
     const std::int32_t channels = FHeader.Channels;
     if (channels < 0 || channels > QSFMaxChannels)
         throw OrvEWrongOperation(("Signal file cannot hold " + std::to_string(channels) + " channels").c_str());
@@ -453,7 +458,8 @@ bool TavoSignalFile::Save(const std::string& AFileName) const {
             out.Write(DataBlocks[static_cast<std::size_t>(k)].data(), static_cast<std::size_t>(sizes[k]));
         out.Commit();
         return true;
-    } catch (const OrvEIOError&) {
+    } catch (const OrvEIOError& e) {
+        AError = e.Message();
         return false;
     }
 }

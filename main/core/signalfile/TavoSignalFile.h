@@ -119,6 +119,8 @@ public:
     // is written under a temporary name in the same folder and renamed over the target only
     // when every write succeeded; false (the old file untouched) when that fails.
     bool Save(const std::string& AFileName) const;
+    // Save that also tells why the file could not be written (AError; untouched on success).
+    bool Save(const std::string& AFileName, std::string& AError) const;
 
     double Version = 1.3;
     std::string ErrorText;

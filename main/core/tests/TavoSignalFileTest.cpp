@@ -462,6 +462,10 @@ TEST(TavoSignalFile, SaveIntoAMissingFolderFails) {
     TavoSignalFile f;
     EXPECT_FALSE(f.Save(dir.File("none/x.qsf")));
     EXPECT_EQ(EntriesIn(dir.Path()), 0u);
+    // The caller that asks learns why, with the file named.
+    std::string error;
+    EXPECT_FALSE(f.Save(dir.File("none/x.qsf"), error));
+    EXPECT_NE(error.find("none/x.qsf"), std::string::npos) << error;
 }
 
 TEST(TavoSignalFile, TextsAreWindows1250InTheFile) {

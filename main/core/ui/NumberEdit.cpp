@@ -5,8 +5,10 @@
 
 #include <QLineEdit>
 
-void ValidateNumberEdit(QLineEdit* ASender) {
-    if (!ASender) return;
+namespace {
+
+bool CheckNumberEdit(QLineEdit* ASender, bool AWarn) {
+    if (!ASender) return false;
     QString text = ASender->text().trimmed().toUpper();
     if (text.isEmpty()) text = QStringLiteral("0");
     const QChar separator = QLatin1Char(Tavo::DecimalSeparator());
@@ -19,15 +21,22 @@ void ValidateNumberEdit(QLineEdit* ASender) {
     }
     double value = 0;
     if (!Tavo::TryStrToFloat(text.toStdString(), value)) {
-        Tavo::ShowWarning(NotANumberWarning);
+        if (AWarn) Tavo::ShowWarning(NotANumberWarning);
         ASender->setFocus();
         ASender->selectAll();
-        return;
+        return false;
     }
     const qsizetype at = text.indexOf(separator);
     if (ASender->property(NumberEditTagProperty).toInt() == 1 && at >= 0) text.truncate(at);
     ASender->setText(text);
+    return true;
 }
+
+} // namespace
+
+void ValidateNumberEdit(QLineEdit* ASender) { CheckNumberEdit(ASender, true); }
+
+bool TidyNumberEdit(QLineEdit* ASender) { return CheckNumberEdit(ASender, false); }
 
 void BindNumberEdit(QLineEdit* AEdit) {
     QObject::connect(AEdit, &QLineEdit::editingFinished, AEdit, [AEdit] { ValidateNumberEdit(AEdit); });

@@ -16,5 +16,9 @@ inline constexpr const char* NotANumberWarning =
 // shown, and the edit gets the focus back with all its text selected.
 void ValidateNumberEdit(QLineEdit* ASender);
 
+// The same check without the warning: true when the text was a number (the edit then holds it
+// tidied); false when it was not (the text stays as typed, selected, and the edit has the focus).
+bool TidyNumberEdit(QLineEdit* ASender);
+
 // Runs ValidateNumberEdit whenever the user finishes editing the field.
 void BindNumberEdit(QLineEdit* AEdit);
