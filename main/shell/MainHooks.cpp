@@ -11,6 +11,7 @@
 #include "main/shell/TfmMain.h"
 #include "main/shell/info/InfoWindows.h"
 #include "main/shell/network/TfmNETInfo.h"
+#include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/preferences/TfmPreferences.h"
 #include "main/spectral/ui/SelectionReceiver.h"
 #include "main/spectral/ui/TfmModules.h"
@@ -45,6 +46,10 @@ MainHooks::MainHooks() {
     CreateProgramForms = [](TfmMain& AMain) {
         auto* preferences = new TfmPreferences(&AMain);
         preferences->OnReloadPlugins = [&AMain] { AMain.ReloadPlugins(true, QString()); };
+        preferences->OnProcessingPluginsListClick = [preferences] { Tavo::ProcessingPluginsListClick(*preferences); };
+        preferences->OnRemoveProcessingPlugins = [&AMain, preferences] {
+            Tavo::RemoveProcessingPluginsButtonClick(AMain, *preferences);
+        };
     };
 
     // Settings: the preferences window loads them all.
@@ -120,16 +125,16 @@ MainHooks::MainHooks() {
     LoadSignalPlugins = [](TfmMain&, bool) {};
 
     // Processing plug-ins.
-    LoadProcessingPlugins = [](TfmMain&, bool, const QString&) {};
+    LoadProcessingPlugins = Tavo::LoadProcessingPlugins;
 
     // Update check in the background.
     StartUpdateCheck = [](TfmMain&) { return std::unique_ptr<QObject>(); };
 
     // Menu items of the processing plug-ins.
-    EnablePluginMenus = [](TfmMain&, bool) {};
+    EnablePluginMenus = Tavo::EnablePluginMenus;
 
     // Freeing the processing plug-ins.
-    FreeProcessingPlugins = [](TfmMain&) {};
+    FreeProcessingPlugins = Tavo::FreeProcessingPlugins;
 
     // Preferences window.
     ShowPreferences = [](TfmMain&) {

@@ -20,9 +20,11 @@ namespace {
 constexpr int ToolBarIconSize = 22;
 constexpr int HintDurationMs = 10000;
 
-// Menu contents by action name; "-" is a separator, ">name" a submenu made elsewhere.
-const char* const FileMenuItems[] = {"mOpenFile", "mSaveFile", "-", "mExport", "mImport", "-", "mPrint",
-                                     "mPrintProperties", "-", "mPreferences", "-", "mEndProgram"};
+// Menu contents by action name; "-" is a separator, ">name" a submenu made elsewhere, "=name" a
+// separator of that name, above which the processing plug-ins put their items.
+const char* const FileMenuItems[] = {"mOpenFile", "mSaveFile", "-", "mExport", "mImport", "-",
+                                     "=PluginMenuPlaceFile", "mPrint", "mPrintProperties", "-", "mPreferences",
+                                     "-", "mEndProgram"};
 const char* const ViewMenuItems[] = {"mArrange", "mTileHorizontal", "mTileVertical", "mCascade", "-",
                                      "mFullScreen", "-", "mPanelNavigation", "mPanelMagnification",
                                      "mPanelMarkers", "mPanelFile", "mPanelOkna", "-", "mWindowNet", "mThreads",
@@ -33,7 +35,7 @@ const char* const SeismogramsMenuItems[] = {
     "mTimeWindowSlowNext", "mTimeWindowSlowPrevious", "mTimeWindowsFastNext", "mTimeWindowsFastPrevious", "-",
     "mFirstSeismogram", "mPrevious", "mNext", "mLastSeismogram", "-", ">mMarkerType", "mCreateSelection",
     "mSurroundSelection", "mRemoveSelection", "mRemoveMarker", "-", "mReverseAll", "mRemoveNS", "mRemoveEW",
-    "mRemoveZZ", "mSolutionSorter", "-", "mSendSelection"};
+    "mRemoveZZ", "mSolutionSorter", "-", "mSendSelection", "-", "=PluginMenuPlaceSeismogram"};
 const char* const GraphVisibilityItems[] = {"mGraph1On", "mGraph2On", "mBothGraphs"};
 const char* const Graph1Items[] = {"mStretch1", "mShrink1", "mNoStretch1"};
 const char* const Graph2Items[] = {"mStretch2", "mShrink2", "mNoStretch2"};
@@ -47,7 +49,8 @@ const char* const SolutionMenuItems[] = {"mShowStations", "mShowStationLabels", 
 const char* const GraphMenuItems[] = {"mGraphProperties", "mGeneralProperties", "mLeftAxisProperties",
                                       "mBottomAxisProperties", "-", "mGenerateTable"};
 const char* const HelpMenuItems[] = {"mHelp", "mOverview", "-", "mOrvandaWebSite", "mHomePage", "-", "mUpdate", "-",
-                                     "mAbout"};
+                                     "=PluginMenuPlaceInfo", "mAbout"};
+const char* const PluginsMenuItems[] = {"=PluginMenuPlacePreferences"};
 
 // Tool-bar contents; "|" is a separator, names without "m" are the main window's own controls.
 const char* const FileToolItems[] = {"mOpenFile", "mSaveFile", "mPrint", "|", "mExport", "mImport"};
@@ -119,6 +122,8 @@ void TfmMain::CreateMenus() {
         for (const char* item : AItems) {
             if (item[0] == '-') {
                 AMenu->addSeparator();
+            } else if (item[0] == '=') {
+                AMenu->addSeparator()->setObjectName(QLatin1String(item + 1));
             } else if (item[0] == '>') {
                 QMenu* submenu = ASubmenus.value(QLatin1String(item + 1));
                 if (submenu) AMenu->addMenu(submenu);
@@ -162,6 +167,7 @@ void TfmMain::CreateMenus() {
     fill(FileMenu, FileMenuItems, submenus);
     fill(ViewMenu, ViewMenuItems, submenus);
     fill(SeismogramsMenu, SeismogramsMenuItems, submenus);
+    fill(PluginsMenu, PluginsMenuItems, submenus);
     fill(NetworkMenu, NetworkMenuItems, submenus);
     fill(ProcessingMenu, ProcessingMenuItems, submenus);
     fill(SolutionMenu, SolutionMenuItems, submenus);

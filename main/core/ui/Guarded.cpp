@@ -5,16 +5,24 @@
 
 #include <exception>
 
-std::string CurrentExceptionText() {
+bool KnownExceptionText(std::string& AText) {
     try {
         throw;
     } catch (const Orvanda::OrvException& e) {
-        return e.Message();
+        AText = e.Message();
     } catch (const std::exception& e) {
-        return e.what();
+        AText = e.what();
+    } catch (const char* e) {
+        AText = e ? e : "";
     } catch (...) {
-        return UnknownErrorText;
+        return false;
     }
+    return true;
+}
+
+std::string CurrentExceptionText() {
+    std::string text;
+    return KnownExceptionText(text) ? text : UnknownErrorText;
 }
 
 bool RunGuarded(const std::function<void()>& AWork) {

@@ -12,3 +12,6 @@ inline constexpr const char* UnknownErrorText = "An unexpected error occurred.";
 bool RunGuarded(const std::function<void()>& AWork);
 // The message of the exception being handled (call inside a catch block).
 std::string CurrentExceptionText();
+// The message of the exception being handled when it is of a known kind (the Orvanda family, a
+// standard exception or a thrown C text); false, AText untouched, for any other.
+bool KnownExceptionText(std::string& AText);
