@@ -13,6 +13,7 @@
 #include "main/shell/network/TfmNETInfo.h"
 #include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/preferences/TfmPreferences.h"
+#include "main/shell/readers/SignalPlugins.h"
 #include "main/spectral/ui/SelectionReceiver.h"
 #include "main/spectral/ui/TfmModules.h"
 
@@ -46,6 +47,7 @@ MainHooks::MainHooks() {
     CreateProgramForms = [](TfmMain& AMain) {
         auto* preferences = new TfmPreferences(&AMain);
         preferences->OnReloadPlugins = [&AMain] { AMain.ReloadPlugins(true, QString()); };
+        preferences->OnSignalPluginsClick = [preferences] { Tavo::SignalPluginsClick(*preferences); };
         preferences->OnProcessingPluginsListClick = [preferences] { Tavo::ProcessingPluginsListClick(*preferences); };
         preferences->OnRemoveProcessingPlugins = [&AMain, preferences] {
             Tavo::RemoveProcessingPluginsButtonClick(AMain, *preferences);
@@ -122,7 +124,7 @@ MainHooks::MainHooks() {
     ShowWelcomeWindow = [](TfmMain& AMain) { ShowWelcome(&AMain); };
 
     // Reader plug-ins.
-    LoadSignalPlugins = [](TfmMain&, bool) {};
+    LoadSignalPlugins = Tavo::LoadSignalPlugins;
 
     // Processing plug-ins.
     LoadProcessingPlugins = Tavo::LoadProcessingPlugins;

@@ -22,10 +22,14 @@ std::string Lower(std::string AText) {
 std::string DefinitionFileNameFor(const std::string& AWaveform) {
     const std::size_t slash = AWaveform.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : AWaveform.substr(0, slash + 1);
-    std::string name = Lower(slash == std::string::npos ? AWaveform : AWaveform.substr(slash + 1));
+    std::string name = slash == std::string::npos ? AWaveform : AWaveform.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.erase(dot);
-    return folder + name + ".qci";
+    const std::string kept = folder + name + ".qci";
+    const std::string lower = folder + Lower(name) + ".qci";
+    struct stat st {};
+    if (kept != lower && ::stat(kept.c_str(), &st) != 0 && ::stat(lower.c_str(), &st) == 0) return lower;
+    return kept;
 }
 
 bool IsDefinitionFileName(const std::string& AFileName) {

@@ -13,8 +13,9 @@ namespace Tavo {
 
 class SignalFile;
 
-// The definition file of a waveform: same folder, the file name in lower case with its extension
-// replaced by ".qci" (the folder keeps its case: file systems here tell cases apart).
+// The definition file of a waveform: same folder, the file name with its extension replaced by
+// ".qci", letter case kept (file systems here tell cases apart). When that file is missing but the
+// one with the file name in lower case exists (as definitions made on Windows are named), that one.
 std::string DefinitionFileNameFor(const std::string& AWaveform);
 // True for a name whose extension is ".qci" in any case.
 bool IsDefinitionFileName(const std::string& AFileName);

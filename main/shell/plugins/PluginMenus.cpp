@@ -1,10 +1,9 @@
 #include "main/shell/plugins/PluginMenus.h"
 
-#include "main/core/OrvException.h"
-#include "main/core/platform/SettingsStore.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/MenuPainters.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/plugins/PluginRecords.h"
 #include "main/shell/plugins/ProcessingPluginHost.h"
 #include "main/shell/preferences/TfmPreferences.h"
 
@@ -17,8 +16,6 @@
 namespace Tavo {
 
 namespace {
-
-const char* const PluginsKey = "Plugins";
 
 QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
@@ -48,24 +45,6 @@ void RemovePluginItems(QMenu* AMenu) {
 
 QTreeWidget* PluginList(TfmPreferences* APreferences) {
     return APreferences ? APreferences->findChild<QTreeWidget*>(QStringLiteral("ProcessingPluginsList")) : nullptr;
-}
-
-// The records the host keeps in the settings: "Plugins" names the module, its own key its version.
-void WritePluginRecords(const std::vector<ProcPlugInfo>& APlugins) {
-    try {
-        SettingsStore& store = Settings();
-        SettingsBatch batch(store);
-        for (const ProcPlugInfo& info : APlugins) {
-            store.WriteString(PluginsKey, info.FileName, info.FileName);
-            const std::string key = std::string(PluginsKey) + "\\" + info.FileName;
-            store.WriteInteger(key, "MajorVersion", info.MajorVersion);
-            store.WriteInteger(key, "MinorVersion", info.MinorVersion);
-            store.WriteInteger(key, "Release", info.Release);
-        }
-        batch.Commit();
-    } catch (const Orvanda::OrvException&) {
-        // The records only describe what is loaded; a store that cannot be written keeps its old ones.
-    }
 }
 
 void SetLabel(TfmPreferences& APreferences, const char* AName, const std::string& AText) {
@@ -128,7 +107,10 @@ void BuildPluginMenus(TfmMain& AMain) {
             InsertItem(AMain, AMain.HelpMenu, "PluginMenuPlaceInfo", QStringLiteral("Information: ") + Q(info.Name),
                        PluginItemBit | InformationBit | index);
     }
-    WritePluginRecords(plugins);
+    std::vector<PluginRecord> records;
+    for (const ProcPlugInfo& info : plugins)
+        records.push_back({info.FileName, info.MajorVersion, info.MinorVersion, info.Release});
+    WritePluginRecords(records);
     AMain.PluginsMenu->menuAction()->setVisible(properties > 0);
 }
 

@@ -2,12 +2,13 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/messages/Reporter.h"
+#include "main/core/platform/DirectoryFiles.h"
 #include "main/core/platform/Folders.h"
 
 #include <algorithm>
 #include <cctype>
-#include <dirent.h>
-#include <fnmatch.h>
+#include <exception>
+#include <filesystem>
 
 namespace Tavo {
 
@@ -27,20 +28,17 @@ std::string ReaderHost::DefaultFolder() { return ProgramFolder() + "/plugins"; }
 
 void ReaderHost::Unload() { FReaders.clear(); }
 
-void ReaderHost::Load(const std::string& AFolder) {
+void ReaderHost::Load(const std::string& AFolder, const std::function<void(const std::string&)>& AEachModule) {
     Unload();
     FProblems.clear();
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(AFolder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (::fnmatch(ModulePattern, entry->d_name, 0) == 0) names.emplace_back(entry->d_name);
-        ::closedir(dir);
-    } else {
+    // The readers' folder belongs to the installed program: a missing one is not made here.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(AFolder, ec)) {
         FProblems.push_back("The reader plug-in folder " + AFolder + " cannot be read.");
         return;
     }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    for (const std::string& name : ListDirectoryFiles(AFolder, ModulePattern)) {
+        if (AEachModule) AEachModule(name);
         try {
             auto module = std::make_shared<const ReaderModule>(AFolder + "/" + name);
             FReaders.push_back(Reader{name, module, module->Register()});
@@ -97,6 +95,9 @@ SignalHandle ReaderHost::OpenWithSignalPlugin(const std::string& AFileName, LogL
     } catch (const Orvanda::OrvException& e) {
         CurrentReporter().Warning("Error while loading signal file " + AFileName +
                                   ". The following message has been returned by plugin: \"" + e.Message() + "\".");
+    } catch (const std::exception& e) {
+        // Not of the family: the text says what went wrong, so it is shown after the usual words.
+        CurrentReporter().Warning("Error occurred while loading signal file " + AFileName + ": " + e.what());
     } catch (...) {
         CurrentReporter().Warning("Error occurred while loading signal file " + AFileName);
     }

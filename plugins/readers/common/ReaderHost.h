@@ -8,6 +8,7 @@
 #include "plugins/readers/common/ReaderModule.h"
 #include "plugins/readers/common/SignalHandle.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@ public:
     // The folder the program's readers live in: <program folder>/plugins.
     static std::string DefaultFolder();
 
-    // Releases the readers loaded before, then loads every module of AFolder whose name matches
-    // ModulePattern, in name order. A module that does not load or lacks one of the two exports is
-    // skipped and its reason kept in Problems(). A missing folder loads nothing (one problem).
-    void Load(const std::string& AFolder = DefaultFolder());
+    // Releases the readers loaded before, then loads every regular file of AFolder whose name
+    // matches ModulePattern (letter case aside), in name order, by its absolute path. A module that
+    // does not load or lacks one of the two exports is skipped (and released again) with its reason
+    // kept in Problems(). A missing folder loads nothing (one problem; it is the installed
+    // program's and is not made here).
+    // AEachModule, when set, runs before each module is loaded (the busy box names it there).
+    void Load(const std::string& AFolder = DefaultFolder(),
+              const std::function<void(const std::string& AFileName)>& AEachModule = {});
     // Forgets the loaded readers (containers keep their own module loaded).
     void Unload();
 
@@ -50,8 +55,8 @@ public:
     SignalHandle Open(const std::string& AFileName, LogList* ALog, const std::string& AOptions) const;
     // Open, reporting a failure as the program's open command does: an Orvanda exception as the
     // warning "Error while loading signal file <file>. The following message has been returned by
-    // plugin: "<message>".", any other as "Error occurred while loading signal file <file>"; null
-    // then. A later reader is never tried.
+    // plugin: "<message>".", any other as "Error occurred while loading signal file <file>" (with
+    // ": " and its text for a standard exception); null then. A later reader is never tried.
     SignalHandle OpenWithSignalPlugin(const std::string& AFileName, LogList* ALog, const std::string& AOptions) const;
 
 private:

@@ -215,9 +215,14 @@ TEST_F(DefinitionTest, SectionLists) {
 }
 
 TEST_F(DefinitionTest, DefinitionFileNamesAndTheirWaveforms) {
-    EXPECT_EQ(DefinitionFileNameFor("/Data/Mine/EVENT.QSF"), "/Data/Mine/event.qci");
+    EXPECT_EQ(DefinitionFileNameFor("/Data/Mine/EVENT.QSF"), "/Data/Mine/EVENT.qci");
     EXPECT_EQ(DefinitionFileNameFor("/data/a.b.mbi"), "/data/a.b.qci");
     EXPECT_EQ(DefinitionFileNameFor("/data.d/noext"), "/data.d/noext.qci");
+    // A definition made where names were written in lower case is found when the kept-case one is missing.
+    WriteText(Dir.File("event.qci"), "[SourceFile]\r\n");
+    EXPECT_EQ(DefinitionFileNameFor(Dir.File("Event.QSF")), Dir.File("event.qci"));
+    WriteText(Dir.File("Event.qci"), "[SourceFile]\r\n");
+    EXPECT_EQ(DefinitionFileNameFor(Dir.File("Event.QSF")), Dir.File("Event.qci"));
     EXPECT_TRUE(IsDefinitionFileName("/x/y.QCI"));
     EXPECT_FALSE(IsDefinitionFileName("/x.qci/y"));
 
