@@ -11,6 +11,7 @@
 #include "main/core/preferences/Preferences.h"
 #include "main/engine/VelocityModelBase.h"
 #include "main/seismogram/document/DocumentFiles.h"
+#include "main/seismogram/document/JobPreparation.h"
 #include "main/seismogram/document/PathParts.h"
 #include "main/seismogram/document/SeismogramProperties.h"
 #include "main/seismogram/document/SignalFile.h"
@@ -152,33 +153,8 @@ bool FillJobFromDefinition(const std::string& AFileName, const DefinitionOptions
     }
     if (usable < 6) throw OrvEWrongOperation("Insufficient number of markers. Please mark more first arrivals.");
 
-    AJob.MBIFilename = FileNameOf(waveform);
-    AJob.ReverseOrientation = preferences.Checked("ReverseOrientation");
-    AJob.ReverseX = preferences.Checked("ReverseX");
-    AJob.ReverseY = preferences.Checked("ReverseY");
-    AJob.X = StrToFloatAnySeparator(values.X);
-    AJob.Y = StrToFloatAnySeparator(values.Y);
-    AJob.Z = StrToFloatAnySeparator(values.Z);
-    AJob.Longitude = document.GetLongitude();
-    AJob.Latitude = document.GetLatitude();
-    AJob.Depth = document.GetDepth();
-    AJob.wu = preferences.Integer("wu");
-    AJob.st = preferences.Checked("st") ? 1 : 0;
-    AJob.ax = preferences.Checked("ax") ? 1 : 0;
-    AJob.dc = preferences.Checked("dc") ? 1 : 0;
-    AJob.ShowCenter = preferences.Checked("ShowCenter") ? 1 : 0;
-    AJob.ShowStationNames = preferences.Checked("ShowStationNames");
-    AJob.PlusSymbol = preferences.Integer("PlusSymbol");
-    AJob.MinusSymbol = preferences.Integer("MinusSymbol");
-    AJob.PlusColor = preferences.Integer("PlusColor");
-    AJob.MinusColor = preferences.Integer("MinusColor");
-    AJob.Data = document.GetDate();
-    AJob.Czas = document.GetTime();
-    AJob.Operator = values.Operator;
-    AJob.Date = values.ModificationDate;
-    AJob.ReversePolarization = values.ReversePolarization;
-    AJob.Network.Assign(document.GetNetwork());
-    document.ReadSectionValues("Description", AJob.DBSFile);
+    // The rest of the record as the job preparation fills it.
+    FillJobRecord(AJob, document, values, preferences);
     return true;
 }
 

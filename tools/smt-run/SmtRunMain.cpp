@@ -29,7 +29,8 @@ int Run(int argc, char** argv)
     Tavo::SmtRun::DefinitionOptions definition;
     auto job = std::make_unique<Tavo::SMTThreadStruct>();
     job->NormType = 1;
-    job->QualityFactorType = 2;
+    // --quality, else the preferences' choice for a definition and 2 for a CSV input.
+    int quality = 0;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         const bool hasValue = k + 1 < argc;
@@ -39,10 +40,8 @@ int Run(int argc, char** argv)
                 return Usage();
             job->NormType = norm == "L1" ? 0 : 1;
         } else if (arg == "--quality" && hasValue) {
-            int quality = 0;
             if (!Tavo::TryStrToInt(argv[++k], quality) || quality < 1 || quality > 3)
                 return Usage();
-            job->QualityFactorType = quality;
         } else if (arg == "--jackknife") {
             job->JacknifeTest = true;
         } else if (arg == "-o" && hasValue) {
@@ -69,6 +68,8 @@ int Run(int argc, char** argv)
     } else if (!Tavo::SmtRun::FillJobFromDefinition(input, definition, *job)) {
         return 0; // the input was printed
     }
+    if (quality != 0)
+        job->QualityFactorType = quality;
     job->ThreadID = "0000:0000";
     job->BuildINP();
 

@@ -1,5 +1,6 @@
 #include "main/core/helpers/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tavo {
@@ -68,6 +69,19 @@ std::string CollapseBackslashes(std::string_view APath) {
 
 void SortPair(double& A, double& B) {
     if (A > B) std::swap(A, B);
+}
+
+int CompareText(std::string_view A, std::string_view B) {
+    auto upper = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
+    };
+    const std::size_t n = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int d = upper(A[i]) - upper(B[i]);
+        if (d != 0) return d;
+    }
+    return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
 }
 
 } // namespace Tavo

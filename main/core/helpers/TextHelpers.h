@@ -16,4 +16,7 @@ void StripMarkup(const std::vector<std::string>& ASource, std::vector<std::strin
 std::string CollapseBackslashes(std::string_view APath);
 // Exchanges the values when A > B (values that do not compare stay).
 void SortPair(double& A, double& B);
+// Compares two texts with the ASCII letters of both taken as upper case, byte by byte (other
+// bytes, UTF-8 included, by their values): negative, 0 or positive.
+int CompareText(std::string_view A, std::string_view B);
 } // namespace Tavo

@@ -189,3 +189,18 @@ TEST(TextHelpersTest, SortPair) {
     EXPECT_TRUE(std::isnan(n));
     EXPECT_EQ(m, 1);
 }
+
+TEST(TextHelpersTest, CompareTextIgnoresTheCaseOfAsciiLetters) {
+    const struct {
+        const char* A;
+        const char* B;
+        int Sign;
+    } cases[] = {{"rud01", "RUD01", 0}, {"abc", "ABD", -1}, {"ab", "abc", -1}, {"b", "A", 1},
+                 {"_", "a", 1}, {"Łódź", "łódź", -1}, {"", "", 0}};
+    for (const auto& c : cases) {
+        const int r = CompareText(c.A, c.B);
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A << " " << c.B;
+        const int back = CompareText(c.B, c.A);
+        EXPECT_EQ((back > 0) - (back < 0), -c.Sign) << c.A << " " << c.B;
+    }
+}
