@@ -1,0 +1,268 @@
+// The seismogram window's form: tabs, header, panes, status bar, the properties dialog round trip,
+// the modified flag and closing.
+#include "main/seismogram/window/TfmMBI.h"
+
+#include "main/core/messages/MessageBoxes.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/core/ui/Guarded.h"
+#include "main/core/ui/MainWindowLink.h"
+#include "main/seismogram/document/PathParts.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Orvanda;
+using namespace Tavo;
+
+namespace {
+
+QString Q(const std::string& AText) { return QString::fromStdString(AText); }
+
+QLabel* MakeLabel(QWidget* AParent, const char* AName) {
+    auto* label = new QLabel(AParent);
+    label->setObjectName(AName);
+    return label;
+}
+
+QWidget* MakePage(QTabWidget* ATabs, const char* AName, const char* ACaption) {
+    auto* page = new QWidget(ATabs);
+    page->setObjectName(AName);
+    ATabs->addTab(page, ACaption);
+    return page;
+}
+
+} // namespace
+
+TfmMBI::TfmMBI(QWidget* AOwner, int AWindowNumber, std::unique_ptr<IniFile> ADefinition, SignalHandle AContainer)
+    : QWidget(AOwner), Document(std::move(AContainer), std::move(ADefinition)) {
+    setObjectName("fmMBI");
+    WindowNumber = AWindowNumber;
+    FilePath = Q(Document.GetFileName());
+    FileName = Q(FileNameOf(Document.GetFileName()));
+    Document.SetChangeCallback([this] {
+        if (!Modified) SetModified(true);
+    });
+    setMinimumSize(246, 123);
+    setWindowTitle(FileName);
+    BuildForm();
+    BuildNetworkTab();
+    BuildProcessingTab();
+    InstallInputHandlers();
+    ApplyPaneColors();
+    const bool dateAxis = CurrentPreferences().Checked("DateAxis");
+    const double start = dateAxis ? Document.GetDate() + Document.GetTime() : 0.0;
+    for (TOrvGraph* pane : Panes) {
+        pane->AxisBottom()->SetDateAxis(dateAxis);
+        pane->AxisBottom()->SetStartTime(start);
+    }
+}
+
+TfmMBI::~TfmMBI() = default;
+
+void TfmMBI::BuildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PControl = new QTabWidget(this);
+    PControl->setObjectName("PControl");
+    PControl->setDocumentMode(true);
+    layout->addWidget(PControl, 1);
+    TabSejsmogramy = MakePage(PControl, "TabSejsmogramy", "Seismograms");
+    TabSiec = MakePage(PControl, "TabSiec", "Network");
+    TabINP = MakePage(PControl, "TabINP", "Processing");
+    TabSourceParameters = MakePage(PControl, "TabSourceParameters", "Source parameters");
+    // The source-parameters page is kept but never shown: nothing fills it.
+    PControl->setTabVisible(PControl->indexOf(TabSourceParameters), false);
+    BuildSeismogramTab();
+    BuildStatusBar();
+    layout->addWidget(Status);
+    MarkerPopupMenu = new QMenu(this);
+    MarkerPopupMenu->setObjectName("MarkerPopupMenu");
+    connect(MarkerPopupMenu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MarkerPopupMenuPopup(); }); });
+    connect(PControl, &QTabWidget::currentChanged, this, [this] { Guarded([this] { PControlChange(); }); });
+}
+
+void TfmMBI::BuildSeismogramTab() {
+    auto* pageLayout = new QVBoxLayout(TabSejsmogramy);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    RightPanel = new QWidget(TabSejsmogramy);
+    RightPanel->setObjectName("RightPanel");
+    RightPanel->setAutoFillBackground(true);
+    pageLayout->addWidget(RightPanel);
+    auto* panel = new QVBoxLayout(RightPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    TopPanel = new QWidget(RightPanel);
+    TopPanel->setObjectName("TopPanel");
+    TopPanel->setAutoFillBackground(true);
+    auto* topLayout = new QVBoxLayout(TopPanel);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    GridPanel1 = new QWidget(TopPanel);
+    GridPanel1->setObjectName("GridPanel1");
+    GridPanel1->setAutoFillBackground(true);
+    topLayout->addWidget(GridPanel1);
+    auto* grid = new QGridLayout(GridPanel1);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
+    ChannelNumber = MakeLabel(GridPanel1, "ChannelNumber");
+    QFont bold = ChannelNumber->font();
+    bold.setBold(true);
+    ChannelNumber->setFont(bold);
+    ActiveStatus = MakeLabel(GridPanel1, "ActiveStatus");
+    ActiveStatus->setStyleSheet("color: red");
+    ActiveStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ProcessingStatus = MakeLabel(GridPanel1, "ProcessingStatus");
+    ProcessingStatus->setStyleSheet("color: blue");
+    VModel = MakeLabel(GridPanel1, "VModel");
+    VModel->setStyleSheet("color: green");
+    VModel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(ChannelNumber, 0, 0);
+    grid->addWidget(ActiveStatus, 0, 1);
+    grid->addWidget(ProcessingStatus, 1, 0);
+    grid->addWidget(VModel, 1, 1);
+    panel->addWidget(TopPanel);
+    Graph1 = new TOrvGraph(RightPanel);
+    Graph1->setObjectName("Graph1");
+    Graph2 = new TOrvGraph(RightPanel);
+    Graph2->setObjectName("Graph2");
+    panel->addWidget(Graph1, 1);
+    panel->addWidget(Graph2, 1);
+    Panes[0] = Graph1;
+    Panes[1] = Graph2;
+    for (TOrvGraph* pane : Panes) {
+        pane->SetPopupMenu(nullptr);
+        pane->OnAxisBottomLabel = [this](TOrvGraph* ASender, double AValue, std::string& ALabel) {
+            Graph1AxisBottomLabel(ASender, AValue, ALabel);
+        };
+    }
+}
+
+void TfmMBI::BuildStatusBar() {
+    Status = new QStatusBar(this);
+    Status->setObjectName("Status");
+    Status->setSizeGripEnabled(false);
+    // The panels are placed by hand (StatusResize) so that their widths are the fixed shares.
+    for (int i = 0; i < 5; ++i) {
+        StatusPanels[i] = new QLabel(Status);
+        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+    }
+    Status->setMinimumHeight(StatusPanels[0]->fontMetrics().height() + 6);
+    Status->installEventFilter(this);
+}
+
+QString TfmMBI::StatusText(int APanel) const {
+    return APanel >= 0 && APanel < 5 ? StatusPanels[APanel]->text() : QString();
+}
+
+bool TfmMBI::Guarded(const std::function<void()>& AWork) {
+    try {
+        AWork();
+        return true;
+    } catch (...) {
+        ShowWarning(CurrentExceptionText());
+        return false;
+    }
+}
+
+bool TfmMBI::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == Status && AEvent->type() == QEvent::Resize) StatusResize();
+    bool consumed = false;
+    Guarded([&] { consumed = PreviewEvent(AWatched, AEvent); });
+    return consumed || QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TfmMBI::showEvent(QShowEvent* AEvent) {
+    QWidget::showEvent(AEvent);
+    if (FShown) return;
+    FShown = true;
+    Guarded([this] { FormShow(); });
+}
+
+void TfmMBI::resizeEvent(QResizeEvent* AEvent) {
+    QWidget::resizeEvent(AEvent);
+    Guarded([this] { FormResize(); });
+}
+
+void TfmMBI::closeEvent(QCloseEvent* AEvent) {
+    bool canClose = true;
+    if (!Guarded([&] { canClose = FormCloseQuery(); })) canClose = false;
+    if (!canClose) {
+        AEvent->ignore();
+        return;
+    }
+    Guarded([this] { FormClose(); });
+    AEvent->accept();
+}
+
+void TfmMBI::FormShow() {
+    ReloadSeismogram();
+    SetTimeWindow(WindowStart, WindowStart + WindowLength);
+    ScaleAmplitude(Graph1, 0);
+    ScaleAmplitude(Graph2, 0);
+    FirstChannel();
+    FormResize();
+    RefreshTemplateList();
+}
+
+void TfmMBI::FormResize() {}
+
+void TfmMBI::FormActivate() { UpdateChannelInfo(); }
+
+void TfmMBI::ShowPanes(int AMode) {
+    if (AMode < 1 || AMode > 3) return;
+    Graph1->setVisible(AMode != 2);
+    Graph2->setVisible(AMode != 1);
+    FormResize();
+    UpdateChannelInfo();
+}
+
+void TfmMBI::PControlChange() {
+    QWidget* page = PControl->currentWidget();
+    if (page == TabSejsmogramy) RedrawSeismograms();
+    else if (page == TabSiec) DrawNetworkMap();
+    else if (page == TabINP) UpdateProcessingTab();
+}
+
+void TfmMBI::SetModified(bool AValue) {
+    Modified = AValue;
+    UpdateStatusLine();
+    CurrentMainWindow().UpdateActionStates();
+}
+
+bool TfmMBI::EditProperties(bool AShow) {
+    FillPropertiesDialog();
+    (void)AShow;
+    SetModified(true);
+    ApplyPropertiesDialog();
+    ReloadSeismogram();
+    FirstChannel();
+    PControlChange();
+    return true;
+}
+
+void TfmMBI::FillPropertiesDialog() {}
+
+void TfmMBI::ApplyPropertiesDialog() {}
+
+int TfmMBI::QuerySaveDefinition() {
+    if (!Modified) return IDNO;
+    return IDNO;
+}
+
+bool TfmMBI::WriteMarkersToQSF(const std::string& APath) { return Document.WriteMarkersToQSF(APath); }
+
+bool TfmMBI::FormCloseQuery() {
+    if (!Modified) return true;
+    const int answer = QuerySaveDefinition();
+    if (answer == IDCANCEL) return false;
+    SetModified(false);
+    return true;
+}
+
+void TfmMBI::FormClose() { CurrentMainWindow().RemoveOpenFile(FilePath); }
