@@ -58,7 +58,8 @@ SortColumnDelegate::SortColumnDelegate(QObject* AParent) : QStyledItemDelegate(A
 
 void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const {
     QStyledItemDelegate::initStyleOption(AOption, AIndex);
-    const ListItemColors colors = SetListItemColors(AIndex, FSortColumn, FMarkCut, AOption->palette);
+    ListItemColors colors = SetListItemColors(AIndex, FSortColumn, FMarkCut, AOption->palette);
+    if (!FGreyUnticked && colors.Font == UntickedTextColor()) colors.Font = AOption->palette.color(QPalette::Text);
     AOption->backgroundBrush = colors.Brush;
     AOption->palette.setColor(QPalette::Text, colors.Font);
 }

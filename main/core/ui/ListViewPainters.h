@@ -40,6 +40,9 @@ public:
     void SetSortColumn(int AColumn) { FSortColumn = AColumn; }
     bool MarkCut() const { return FMarkCut; }
     void SetMarkCut(bool AMarkCut) { FMarkCut = AMarkCut; }
+    // Lists without check boxes show every row in the text colour.
+    bool GreyUnticked() const { return FGreyUnticked; }
+    void SetGreyUnticked(bool AGrey) { FGreyUnticked = AGrey; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;
@@ -47,6 +50,7 @@ protected:
 private:
     int FSortColumn = 0;
     bool FMarkCut = false;
+    bool FGreyUnticked = true;
 };
 
 // Gives a view the sort-column look: the delegate for its cells and the band behind them.

@@ -1,5 +1,4 @@
 // The document's selection, its hand-over to the spectral module, and the onset picker.
-#include "main/seismogram/document/SelectionTransfer.h"
 #include "main/seismogram/document/SignalFile.h"
 #include "main/seismogram/document/PathParts.h"
 
@@ -7,6 +6,7 @@
 #include "main/core/messages/Reporter.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/spectral/SelectionSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,31 +15,12 @@ namespace Tavo {
 
 namespace {
 
-SelectionReceiver& Receiver() {
-    static SelectionReceiver receiver;
-    return receiver;
-}
-
-std::int32_t& SelectionCounter() {
-    static std::int32_t counter = 1;
-    return counter;
-}
-
 std::string TwoDigits(std::int64_t AValue) {
     const std::string digits = IntToStr(AValue);
     return digits.size() < 2 ? "0" + digits : digits;
 }
 
-
 } // namespace
-
-SelectionReceiver SetSelectionReceiver(SelectionReceiver AReceiver) {
-    SelectionReceiver previous = std::move(Receiver());
-    Receiver() = std::move(AReceiver);
-    return previous;
-}
-
-std::int32_t NextSelectionSerial() { return SelectionCounter(); }
 
 bool SignalFile::SetSelection(double AStart, double AEnd, const MarkerDescription* AStartMarker,
                               const MarkerDescription* AEndMarker) {
@@ -87,28 +68,32 @@ void SignalFile::SendSelection() {
         CurrentReporter().Warning("Selection must be longer then 32 samples.");
         return;
     }
-    SelectedWindow window;
+    auto selection = std::make_unique<Selection>();
     const std::int32_t ident = static_cast<std::int32_t>(FCurrentChannel + 1);
-    window.FileName = FileNameOf(GetFileName());
-    window.Channel = ident;
-    window.Length = GetSelectionLength();
+    selection->FileName = FileNameOf(GetFileName());
+    selection->Channel = ident;
+    selection->Length = GetSelectionLength();
     const double rate = GetSamplingRate(FCurrentChannel);
-    window.SampleRate = static_cast<std::int32_t>(rate);
+    selection->SampleRate = rate > 0 ? static_cast<std::uint32_t>(rate) : 0u;
     double distance = 0;
     if (!FNetwork.GetDistance(ident, ReadFloat("Info", "X", 0), ReadFloat("Info", "Y", 0), ReadFloat("Info", "Z", 0),
                               distance, false))
         distance = 0;
-    window.Distance = distance;
-    window.StartMarker = FSelectionStartMarker;
-    window.StartTime = FSelectionStart;
-    window.EndMarker = FSelectionEndMarker;
-    window.EndTime = FSelectionEnd;
-    window.Serial = SelectionCounter()++;
-    window.Name = "Selection" + TwoDigits(ident) + ":" + TwoDigits(SelectionCounter());
-    window.SerialText = IntToStr(window.Serial);
-    window.TimeAxis = FSelectionTimeAxis;
-    window.RawVelocity = FSelectionTrace;
-    if (Receiver()) Receiver()(std::move(window));
+    selection->Distance = distance;
+    // The module sets the path velocity and the density from its own settings.
+    selection->PathVelocity = 0;
+    selection->Density = 0;
+    selection->StartMarker = FSelectionStartMarker;
+    selection->StartTime = FSelectionStart;
+    selection->EndMarker = FSelectionEndMarker;
+    selection->EndTime = FSelectionEnd;
+    selection->Serial = TakeSelectionSerial();
+    // The name carries the counter after this selection, the serial plus one.
+    selection->Name = "Selection" + TwoDigits(ident) + ":" + TwoDigits(NextSelectionSerial());
+    selection->SerialText = IntToStr(selection->Serial);
+    selection->TimeAxis = FSelectionTimeAxis;
+    selection->RawVelocity = FSelectionTrace;
+    SendToSpectralModule(std::move(selection));
 }
 
 bool SignalFile::WriteBackSelection(int AFlags) {

@@ -227,7 +227,9 @@ public:
     // no loaded trace.
     bool SetSelection(double AStart, double AEnd, const MarkerDescription* AStartMarker = nullptr,
                       const MarkerDescription* AEndMarker = nullptr);
-    // Sends the stored selection to the spectral module's receiver (see SelectionTransfer.h).
+    // Sends the stored selection to the spectral module as a Selection of its own, numbered by the
+    // selection counter (main/spectral/SelectionSink.h); nothing while the module is switched off.
+    // A selection of 32 samples or fewer is refused with a warning and stays stored.
     void SendSelection();
     // Copies the selection copies of the flagged kinds (8, 16, 32) back into the working traces,
     // within their length; false without a selection.

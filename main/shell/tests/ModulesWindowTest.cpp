@@ -1,9 +1,9 @@
 // The modules window as the main window makes it: one spectral frame that receives the documents'
 // selections, its page shown by the feature switch, and its kind while it is active.
 #include "main/core/preferences/Preferences.h"
-#include "main/seismogram/document/SelectionTransfer.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/tests/ShellTestSupport.h"
+#include "main/spectral/SelectionSink.h"
 #include "main/spectral/ui/TFrameFFT.h"
 #include "main/spectral/ui/TfmModules.h"
 
@@ -49,13 +49,10 @@ TEST(ModulesWindowOfTheMainWindow, FeatureOnShowsTheFrameWhichTakesSelectionsAnd
     EXPECT_EQ(modules->PageModules->tabText(0), QStringLiteral("Spectral analysis"));
 
     // A document's selection goes to this window's frame.
-    Tavo::SelectionReceiver receiver = Tavo::SetSelectionReceiver({});
-    Tavo::SetSelectionReceiver(receiver);
-    ASSERT_TRUE(receiver);
-    Tavo::SelectedWindow sent;
-    sent.Channel = 1;
-    sent.Length = 40;
-    receiver(std::move(sent));
+    auto sent = std::make_unique<Tavo::Selection>();
+    sent->Channel = 1;
+    sent->Length = 40;
+    Tavo::SendToSpectralModule(std::move(sent));
     EXPECT_EQ(modules->FrameFFT->Worker()->QueuedSelections(), 1u);
 
     modules->showNormal();

@@ -1,21 +1,13 @@
 #pragma once
-// How selections of the seismogram documents reach the spectral frame: the document hands each
-// selected window to the receiver that the program installs (SelectionTransfer.h); this one turns it
-// into a Selection of the spectral module and gives it to the frame, which owns it from then on.
-#include "main/seismogram/document/SelectionTransfer.h"
-#include "main/spectral/Selection.h"
-
-#include <memory>
-
+// The spectral frame as the receiver of every document's selections: the main window connects the
+// frame of its modules window once (main/spectral/SelectionSink.h), and each selection a document
+// sends goes to TFrameFFT::AddSelection, which owns it from then on.
 namespace Tavo {
 
 class TFrameFFT;
 
-// The module's record of a selected window (its traces moved, not copied).
-std::unique_ptr<Selection> SelectionFromWindow(SelectedWindow&& AWindow);
-
 // Makes AFrame the receiver of every document's selections; selections sent after the frame is gone
-// are dropped. Null drops them from now on.
+// are freed. Null drops them from now on.
 void ConnectSelectionReceiver(TFrameFFT* AFrame);
 
 } // namespace Tavo

@@ -5,6 +5,7 @@
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/OwnerDrawMenuStyle.h"
+#include "main/spectral/SelectionSink.h"
 #include "main/spectral/SpectralOutputList.h"
 #include "main/spectral/ui/ExpandablePanel.h"
 #include "main/spectral/ui/FrameImages.h"
@@ -237,7 +238,7 @@ TFrameFFT::~TFrameFFT() {
     FWorker.reset();
 }
 
-QString TFrameFFT::GetModuleName() { return QStringLiteral("Spectral analysis module"); }
+QString TFrameFFT::GetModuleName() { return QString::fromLatin1(SpectralModuleName); }
 
 QWidget* TFrameFFT::OptionControl(const char* AName) { return FOptionControls.at(AName); }
 

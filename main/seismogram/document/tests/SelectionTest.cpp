@@ -1,9 +1,9 @@
-#include "main/seismogram/document/SelectionTransfer.h"
 #include "main/seismogram/document/tests/DocumentTesting.h"
 
 #include "main/core/globals/GeneralData.h"
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/spectral/SelectionSink.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +112,8 @@ TEST_F(SelectionTest, WritingBackStaysWithinSelectionAndTrace) {
 TEST_F(SelectionTest, SelectionsReachTheSpectralModuleWhenItIsOn) {
     auto doc = Loaded();
     doc->WriteFloat("Info", "X", 0);
-    std::vector<SelectedWindow> received;
-    SetSelectionReceiver([&](SelectedWindow&& AWindow) { received.push_back(std::move(AWindow)); });
+    std::vector<std::unique_ptr<Selection>> received;
+    SetSelectionSink([&](std::unique_ptr<Selection> ASelection) { received.push_back(std::move(ASelection)); });
     ScopedHeadlessReporter reporter;
 
     ASSERT_TRUE(doc->SetSelection(0.1, 0.6));
@@ -123,15 +123,16 @@ TEST_F(SelectionTest, SelectionsReachTheSpectralModuleWhenItIsOn) {
     const std::int32_t serial = NextSelectionSerial();
     ASSERT_TRUE(doc->SetSelection(0.1, 0.6, Markers.Get().Find("Sb"), Markers.Get().Find("Se")));
     ASSERT_EQ(received.size(), 1u);
-    const SelectedWindow& window = received.front();
+    const Selection& window = *received.front();
     EXPECT_EQ(window.FileName, "event.tst");
     EXPECT_EQ(window.Channel, 1);
     EXPECT_EQ(window.Length, 51u);
-    EXPECT_EQ(window.SampleRate, 100);
+    EXPECT_EQ(window.SampleRate, 100u);
     EXPECT_DOUBLE_EQ(window.Distance, 500);
     EXPECT_EQ(window.StartMarker.Name, "Sb");
     EXPECT_EQ(window.EndTime, 0.6);
     EXPECT_EQ(window.Serial, serial);
+    EXPECT_EQ(window.SerialText, std::to_string(serial));
     EXPECT_EQ(window.Name, "Selection01:" + std::string(serial + 1 < 10 ? "0" : "") + std::to_string(serial + 1));
     EXPECT_EQ(window.RawVelocity.front(), 10);
     EXPECT_EQ(window.TimeAxis.size(), 51u);
@@ -144,7 +145,12 @@ TEST_F(SelectionTest, SelectionsReachTheSpectralModuleWhenItIsOn) {
     EXPECT_EQ(reporter->Messages()[0].Text, "Selection must be longer then 32 samples.");
     ASSERT_TRUE(doc->SetSelection(0.10, 0.42));
     EXPECT_EQ(received.size(), 2u);
-    SetSelectionReceiver({});
+    EXPECT_EQ(received[1]->Serial, serial + 1);
+
+    // Without a sink a sent selection is freed (and still counted).
+    SetSelectionSink({});
+    ASSERT_TRUE(doc->SetSelection(0.10, 0.42));
+    EXPECT_EQ(NextSelectionSerial(), serial + 3);
 }
 
 TEST_F(SelectionTest, AutomaticPickFindsOnsetAndPulseEnd) {

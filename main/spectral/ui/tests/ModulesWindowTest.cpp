@@ -6,6 +6,7 @@
 
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/spectral/SelectionSink.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +20,7 @@
 
 using namespace Tavo;
 using namespace Tavo::FrameTesting;
+using Tavo::SpectralTesting::SmallSelection;
 
 namespace {
 
@@ -106,49 +108,12 @@ TEST_F(ModulesWindow, TheWizardsSettingsFileIsImportedAndStored) {
 TEST_F(ModulesWindow, DocumentSelectionsReachTheFrameWhileItLives) {
     auto window = std::make_unique<TfmModules>();
     ConnectSelectionReceiver(window->FrameFFT);
-    SelectedWindow sent;
-    sent.FileName = "event.qsf";
-    sent.Channel = 5;
-    sent.Length = 3;
-    sent.SampleRate = 100;
-    sent.Serial = 41;
-    sent.SerialText = "41";
-    sent.Name = "Selection05:42";
-    sent.StartMarker.Name = "Sb";
-    sent.StartMarker.WaveType = wtSecondary;
-    sent.EndMarker.Name = "Se";
-    sent.StartTime = 1.5;
-    sent.EndTime = 1.52;
-    sent.Distance = 1234;
-    sent.TimeAxis = {1.5, 1.51, 1.52};
-    sent.RawVelocity = {1, 2, 3};
-    const std::unique_ptr<Selection> record = SelectionFromWindow(SelectedWindow(sent));
-    EXPECT_EQ(record->FileName, "event.qsf");
-    EXPECT_EQ(record->Channel, 5);
-    EXPECT_EQ(record->Length, 3u);
-    EXPECT_EQ(record->SampleRate, 100u);
-    EXPECT_EQ(record->Serial, 41);
-    EXPECT_EQ(record->SerialText, "41");
-    EXPECT_EQ(record->Name, "Selection05:42");
-    EXPECT_EQ(record->StartMarker.Name, "Sb");
-    EXPECT_EQ(record->WaveType(), wtSecondary);
-    EXPECT_EQ(record->EndMarker.Name, "Se");
-    EXPECT_EQ(record->StartTime, 1.5);
-    EXPECT_EQ(record->EndTime, 1.52);
-    EXPECT_EQ(record->Distance, 1234);
-    EXPECT_EQ(record->TimeAxis, sent.TimeAxis);
-    EXPECT_EQ(record->RawVelocity, sent.RawVelocity);
-
-    // What a document does: hand the window to the installed receiver.
-    auto send = [&] {
-        SelectionReceiver receiver = SetSelectionReceiver({});
-        SetSelectionReceiver(receiver);
-        if (receiver) receiver(SelectedWindow(sent));
-    };
-    send();
+    EXPECT_EQ(window->FrameFFT->GetModuleName(), QString::fromLatin1(SpectralModuleName));
+    // What a document does: hand its selection to the installed sink.
+    SendToSpectralModule(SmallSelection(41));
     EXPECT_EQ(window->FrameFFT->Worker()->QueuedSelections(), 1u);
-    // Once the window is gone, what documents send is dropped.
+    // Once the window is gone, what documents send is freed.
     window.reset();
-    send();
+    SendToSpectralModule(SmallSelection(42));
     ConnectSelectionReceiver(nullptr);
 }
