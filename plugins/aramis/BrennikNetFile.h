@@ -8,6 +8,8 @@
 // column 57 are ignored): name 1-4, number 5-8, component 9, X 10-16, Y 17-24, Z 25-32, density
 // 33-39, velocity 40-46, calibration 47-57. Integers must be whole numbers; numbers take "." or
 // "," as the decimal separator and a blank field is 0.
+#include "main/core/helpers/TextHelpers.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +43,7 @@ struct NetDataStruct {
 std::string GetTrimmedPart(std::string_view ALine, std::size_t AFirst, std::size_t ALast);
 
 // The lines of a text: split at CR LF, LF or CR; a final line break ends the last line.
-std::vector<std::string> SplitTextLines(std::string_view AText);
+using Tavo::SplitTextLines;
 
 // The outcome of parsing a station file.
 struct NetFileParse {

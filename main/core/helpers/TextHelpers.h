@@ -12,6 +12,8 @@ std::string PadLeft(std::string_view AText, int AWidth);
 std::string PadRight(std::string_view AText, int AWidth);
 // Appends each source line to ADestination with the report markup removed ('@' and the character after it).
 void StripMarkup(const std::vector<std::string>& ASource, std::vector<std::string>& ADestination);
+// The lines of a text: split at CR LF, LF or CR; a final line break ends the last line.
+std::vector<std::string> SplitTextLines(std::string_view AText);
 // Every run of backslashes, and every run of slashes, becomes one.
 std::string CollapseBackslashes(std::string_view APath);
 // Exchanges the values when A > B (values that do not compare stay).

@@ -1,10 +1,46 @@
 // The export and import commands (Ctrl+E, Ctrl+I) of the active window.
+#include "main/core/messages/MessageBoxes.h"
+#include "main/core/ui/Guarded.h"
+#include "main/core/ui/TextWindow.h"
+#include "main/results/output/TfmOutput.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/exchange/ExportCommand.h"
+#include "main/shell/exchange/ImportCommand.h"
+#include "main/shell/exchange/TfmImport.h"
+#include "main/shell/network/TfmNETInfo.h"
+
+#include <QRadioButton>
 
 void TfmMain::Export() {
-    // The export dialog for the active window.
+    RunGuarded([this] {
+        switch (ActiveWindowKind()) {
+        case wkSolution:
+            if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) ExportResultWindow(this, *output);
+            break;
+        case wkText:
+            if (auto* text = dynamic_cast<TfmTextWindow*>(ActiveChild())) ExportTextWindow(this, *text);
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void TfmMain::mImportExecute() {
-    // The import dialog.
+    RunGuarded([this] {
+        TfmImport dialog(this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        try {
+            if (dialog.ImportFromNET->isChecked()) {
+                ImportBrennikNetwork(this, qobject_cast<TfmNETInfo*>(NetInfoWindow.data()));
+                return;
+            }
+            Tavo::ShowWarning(NoSignalDefinitionWarning);
+        } catch (...) {
+            std::string message;
+            if (!KnownExceptionText(message)) throw;
+            Tavo::ShowWarning(UnidentifiedErrorText(message));
+        }
+    });
+    UpdateActionStates();
 }

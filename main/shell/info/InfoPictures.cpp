@@ -100,6 +100,42 @@ QPushButton* AddBottomButton(QDialog& AWindow, QVBoxLayout* ALayout, const char*
     return button;
 }
 
+QVBoxLayout* SetUpPictureDialog(QDialog& ADialog, const char* AName, const QString& ACaption, int AMainIcon) {
+    ADialog.setObjectName(QString::fromLatin1(AName));
+    ADialog.setWindowTitle(ACaption);
+    ADialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* layout = new QHBoxLayout(&ADialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TSidePicture(AMainIcon, &ADialog));
+    auto* right = new QVBoxLayout();
+    right->setContentsMargins(12, 10, 10, 10);
+    layout->addLayout(right, 1);
+    return right;
+}
+
+DialogButtons AddDialogButtons(QDialog& ADialog, QVBoxLayout* ALayout, const char* AConfirmName,
+                               const QString& AConfirmText) {
+    auto button = [&](const char* AName, const QString& AText) {
+        auto* made = new QPushButton(AText, &ADialog);
+        made->setObjectName(QString::fromLatin1(AName));
+        return made;
+    };
+    DialogButtons buttons{button("ButtonHelp", QStringLiteral("Help")), button("ButtonCancel", QStringLiteral("Cancel")),
+                          button(AConfirmName, AConfirmText)};
+    buttons.Help->setEnabled(false);
+    buttons.Confirm->setDefault(true);
+    auto* row = new QHBoxLayout();
+    row->addWidget(buttons.Help);
+    row->addStretch(1);
+    row->addWidget(buttons.Cancel);
+    row->addWidget(buttons.Confirm);
+    ALayout->addLayout(row);
+    QObject::connect(buttons.Cancel, &QPushButton::clicked, &ADialog, &QDialog::reject);
+    QObject::connect(buttons.Confirm, &QPushButton::clicked, &ADialog, &QDialog::accept);
+    return buttons;
+}
+
 void TInfoBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, width(), height());

@@ -54,6 +54,19 @@ private:
     int FIcon;
 };
 
+// Sets up a dialog with the side picture of a main-window icon on its left: object name, caption,
+// no context help. Answers the layout of the dialog's right part (its controls go there).
+QVBoxLayout* SetUpPictureDialog(QDialog& ADialog, const char* AName, const QString& ACaption, int AMainIcon);
+// The bottom row of such a dialog: "Help" (disabled) on the left, "Cancel" (rejects) and the
+// confirming button (accepts, default) on the right.
+struct DialogButtons {
+    QPushButton* Help;
+    QPushButton* Cancel;
+    QPushButton* Confirm;
+};
+DialogButtons AddDialogButtons(QDialog& ADialog, QVBoxLayout* ALayout, const char* AConfirmName,
+                               const QString& AConfirmText);
+
 // A label font of the information windows: Arial of the pixel size, bold when asked.
 QFont InfoFont(int APixelSize, bool ABold = false);
 

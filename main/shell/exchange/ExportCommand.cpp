@@ -1,0 +1,114 @@
+#include "main/shell/exchange/ExportCommand.h"
+
+#include "main/core/messages/MessageBoxes.h"
+#include "main/core/platform/Folders.h"
+#include "main/core/ui/FileDialogs.h"
+#include "main/core/ui/TextWindow.h"
+#include "main/results/output/TfmOutput.h"
+#include "main/shell/exchange/ExportWriters.h"
+#include "main/shell/exchange/TfmExport.h"
+
+#include <QRadioButton>
+
+#include <memory>
+
+namespace {
+
+// Extension, filter and cairo target of each picture format (target 0: drawn here as a bitmap).
+struct PictureFormatFile {
+    const char* Extension;
+    const char* Filter;
+    int CanvasType;
+};
+const PictureFormatFile PictureFiles[] = {
+    {"bmp", "Bitmap (*.bmp)|*.bmp", 0},
+    {"ppm", "NetPBM (*.ppm)|*.ppm", 0},
+    {"ps", "PostScript (*.ps)|*.ps", 4},
+    {"pdf", "Adobe PDF (*.pdf)|*.pdf", 3},
+    {"png", "Portable Network Graphics (*.png)|*.png", 1},
+    {"svg", "Scalable Network Graphics (*.svg)|*.svg", 2},
+};
+
+const char* const SolutionTitle = "Export moment tensor solution";
+
+} // namespace
+
+QString ChooseExportFile(QWidget* AOwner, const QString& ATitle, const QString& AFilter, const QString& AExtension,
+                         const QString& AFileName) {
+    std::unique_ptr<QFileDialog> dialog(CreateSaveDialog(AOwner, ATitle,
+                                                         QString::fromStdString(Tavo::GetDirectory(Tavo::dkExport)),
+                                                         AFilter, AExtension, 1, AFileName));
+    return ExecFileDialog(*dialog).value(0);
+}
+
+QString ResultExportName(const std::string& AMBIFilename) {
+    QString name = QString::fromStdString(AMBIFilename);
+    // Solution files written elsewhere may hold either kind of separator.
+    name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) name.truncate(dot);
+    return name.toLower();
+}
+
+void ExportResultWindow(QWidget* AOwner, TfmOutput& AWindow) {
+    const Tavo::SMTThreadStruct& job = AWindow.JobCopy();
+    TfmExport dialog(AOwner, nullptr);
+    dialog.ExportCovarianceMatrix->setEnabled(job.NormType == 1);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    const QString name = ResultExportName(job.MBIFilename);
+    const QString textFilter = QString::fromLatin1(PlainTextFilter);
+    if (dialog.ExportTextTable->isChecked()) {
+        const QString file = ChooseExportFile(AOwner, QString::fromLatin1(SolutionTitle), textFilter,
+                                              QStringLiteral("txt"), name);
+        if (!file.isEmpty()) WriteReportLines(file.toStdString(), job.Wynik);
+    } else if (dialog.ExportSolutionXML->isChecked()) {
+        const QString file = ChooseExportFile(AOwner, QString::fromLatin1(SolutionTitle),
+                                              QStringLiteral("Extended Markup Language (*.xml)|*.xml"),
+                                              QStringLiteral("xml"), name);
+        if (!file.isEmpty()) job.ExportXML(file.toStdString());
+    } else if (dialog.ExportCovarianceMatrix->isChecked()) {
+        const QString file = ChooseExportFile(AOwner, QStringLiteral("Export covariance matrix"), textFilter,
+                                              QStringLiteral("txt"), name);
+        if (!file.isEmpty()) WriteReportLines(file.toStdString(), job.CovFile);
+    } else {
+        const int kind = dialog.SolutionKind();
+        const int size = dialog.PictureSize();
+        const PictureFormatFile& format = PictureFiles[dialog.FormatIndex()];
+        const QString file = ChooseExportFile(
+            AOwner, QStringLiteral("Export graphical representation of the moment tensor solution"),
+            QString::fromLatin1(format.Filter), QString::fromLatin1(format.Extension), name);
+        if (file.isEmpty()) return;
+        const std::string path = file.toStdString();
+        if (format.CanvasType != 0) {
+            AWindow.ExportPicture(kind, size, format.CanvasType, path);
+        } else {
+            const QImage picture = AWindow.CreateMechanismBitmap(kind, size, false, -1, -1);
+            if (dialog.FormatIndex() == TfmExport::pfBitmap)
+                WriteBitmapFile(path, picture);
+            else
+                WriteNetPBMFile(path, picture);
+        }
+    }
+}
+
+void ExportTextWindow(QWidget* AOwner, TfmTextWindow& AWindow) {
+    struct ModeFile {
+        const char* Title;
+        const char* Filter;
+        const char* Extension;
+        const char* Name;
+    };
+    static const ModeFile Modes[] = {
+        {"Export file", "PostScript file (*.ps)|*.ps", "ps", "default.ps"},
+        {"Export file", PlainTextFilter, "txt", "default.txt"},
+        {"Export table", PlainTextFilter, "txt", "table.txt"},
+    };
+    const int mode = AWindow.Mode();
+    if (mode < TfmTextWindow::TextMode || mode > TfmTextWindow::TableMode) return;
+    const ModeFile& target = Modes[mode];
+    const QString file = ChooseExportFile(AOwner, QString::fromLatin1(target.Title), QString::fromLatin1(target.Filter),
+                                          QString::fromLatin1(target.Extension), QString::fromLatin1(target.Name));
+    if (file.isEmpty()) return;
+    if (!AWindow.SaveToFile(file)) Tavo::ShowWarning("Unable to export file: " + file.toStdString() + ".");
+}
