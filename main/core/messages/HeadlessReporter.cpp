@@ -37,6 +37,12 @@ bool HeadlessReporter::YesNo(const std::string& AText) {
     return FAnswer;
 }
 
+Choice HeadlessReporter::YesNoCancel(const std::string& AText, const std::string& /*ATitle*/) {
+    Record(Kind::Question, AText);
+    std::lock_guard<std::mutex> lock(FLock);
+    return FChoice;
+}
+
 void HeadlessReporter::ShowProcessing(const std::string& AText, const std::string& ACaption) {
     std::lock_guard<std::mutex> lock(FLock);
     FBusy.Visible = true;
@@ -92,6 +98,11 @@ bool HeadlessReporter::ProgressCancelled() {
 void HeadlessReporter::SetAnswer(bool AYes) {
     std::lock_guard<std::mutex> lock(FLock);
     FAnswer = AYes;
+}
+
+void HeadlessReporter::SetChoice(Choice AChoice) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FChoice = AChoice;
 }
 
 void HeadlessReporter::ClickCancel() {

@@ -47,6 +47,7 @@ public:
     void Warning(const std::string& AText) override;
     void Info(const std::string& AText) override;
     bool YesNo(const std::string& AText) override;
+    Choice YesNoCancel(const std::string& AText, const std::string& ATitle) override;
     void ShowProcessing(const std::string& AText, const std::string& ACaption) override;
     void HideProcessing() override;
     void SetProcessingText(const std::string& AText) override;
@@ -60,6 +61,8 @@ public:
     // What a user would do: the answer to the next questions, and a click on Cancel (which, as on
     // the real box, does nothing while the box is hidden or its button disabled).
     void SetAnswer(bool AYes);
+    // The answer to the next Yes/No/Cancel questions (No unless set).
+    void SetChoice(Choice AChoice);
     void ClickCancel();
 
     std::vector<Message> Messages() const;
@@ -74,6 +77,7 @@ private:
     std::ostream* FLog;
     std::vector<Message> FMessages;
     bool FAnswer = false;
+    Choice FChoice = Choice::No;
     BusyState FBusy;
     ProgressState FProgress;
 };

@@ -13,6 +13,9 @@ void ShowError(const std::string& AText) { CurrentReporter().Error(AText); }
 void ShowWarning(const std::string& AText) { CurrentReporter().Warning(AText); }
 void ShowInfo(const std::string& AText) { CurrentReporter().Info(AText); }
 bool AskYesNo(const std::string& AText) { return CurrentReporter().YesNo(AText); }
+Choice AskYesNoCancel(const std::string& AText, const std::string& ATitle) {
+    return CurrentReporter().YesNoCancel(AText, ATitle);
+}
 
 std::string InsertIntoWarning(const std::string& AText, const std::string& AInserted) {
     std::string text = AText;

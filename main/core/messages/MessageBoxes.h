@@ -5,6 +5,8 @@
 // A long task uses the progress box so: ShowProgress; in its loop SetProgressPosition,
 // SetProgressText and ProgressCancelled to stop early; HideProgress at the end, also on failure
 // (ProgressBoxGuard does the last).
+#include "main/core/messages/Reporter.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,8 @@ void ShowWarning(const std::string& AText);
 void ShowWarningWith(const std::string& AText, const std::string& AInserted);
 void ShowInfo(const std::string& AText);
 bool AskYesNo(const std::string& AText);
+// A question with its own title and the buttons Yes, No and Cancel.
+Choice AskYesNoCancel(const std::string& AText, const std::string& ATitle);
 
 // The text ShowWarningWith shows.
 std::string InsertIntoWarning(const std::string& AText, const std::string& AInserted);

@@ -7,6 +7,9 @@
 
 namespace Tavo {
 
+// The answer to a question with the buttons Yes, No and Cancel.
+enum class Choice { Yes, No, Cancel };
+
 class Reporter {
 public:
     virtual ~Reporter();
@@ -16,6 +19,8 @@ public:
     virtual void Info(const std::string& AText) = 0;
     // True only when the user chose Yes.
     virtual bool YesNo(const std::string& AText) = 0;
+    // A question with its own title and the buttons Yes, No and Cancel; closing the box cancels.
+    virtual Choice YesNoCancel(const std::string& AText, const std::string& ATitle) = 0;
 
     virtual void ShowProcessing(const std::string& AText, const std::string& ACaption) = 0;
     virtual void HideProcessing() = 0;

@@ -48,6 +48,17 @@ TEST(MessageBoxes, EachBoxIsRecordedWithItsKindAndQuestionsAnswerNoUnlessSet) {
     EXPECT_EQ(messages[4].Text, "q2");
 }
 
+TEST(MessageBoxes, YesNoCancelQuestionsAreRecordedAndAnswerNoUnlessSet) {
+    ScopedHeadlessReporter reporter;
+    EXPECT_EQ(AskYesNoCancel("Save?", "Save"), Choice::No);
+    reporter->SetChoice(Choice::Cancel);
+    EXPECT_EQ(AskYesNoCancel("Save again?", "Save"), Choice::Cancel);
+    const auto messages = reporter->Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].MessageKind, HeadlessReporter::Kind::Question);
+    EXPECT_EQ(messages[1].Text, "Save again?");
+}
+
 TEST(MessageBoxes, HeadlessReporterLogsOneLinePerMessageAndKeepsABoundedRecord) {
     std::ostringstream log;
     HeadlessReporter reporter(&log);

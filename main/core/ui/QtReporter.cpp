@@ -80,6 +80,19 @@ bool QtReporter::YesNo(const std::string& AText) {
     });
 }
 
+Tavo::Choice QtReporter::YesNoCancel(const std::string& AText, const std::string& ATitle) {
+    return OnMainThread([&] {
+        QMessageBox box(QMessageBox::Question, Text(ATitle), Text(AText),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? Tavo::Choice::Yes
+               : answer == QMessageBox::No ? Tavo::Choice::No
+                                           : Tavo::Choice::Cancel;
+    });
+}
+
 void QtReporter::ShowProcessing(const std::string& AText, const std::string& ACaption) {
     OnMainThread([&] {
         if (!FProcessing) return;

@@ -19,6 +19,7 @@ public:
     void Warning(const std::string& AText) override;
     void Info(const std::string& AText) override;
     bool YesNo(const std::string& AText) override;
+    Tavo::Choice YesNoCancel(const std::string& AText, const std::string& ATitle) override;
     void ShowProcessing(const std::string& AText, const std::string& ACaption) override;
     void HideProcessing() override;
     void SetProcessingText(const std::string& AText) override;

@@ -97,6 +97,26 @@ TEST_F(QtBoxes, AskYesNoIsTrueOnlyForYes) {
     }
 }
 
+TEST_F(QtBoxes, AskYesNoCancelShowsItsTitleAndTellsTheThreeAnswersApart) {
+    struct Case {
+        std::function<void(QMessageBox*)> Answer;
+        Tavo::Choice Expected;
+    } cases[] = {
+        {[](QMessageBox* b) { Press(b, QMessageBox::Yes); }, Tavo::Choice::Yes},
+        {[](QMessageBox* b) { Press(b, QMessageBox::No); }, Tavo::Choice::No},
+        {[](QMessageBox* b) { Press(b, QMessageBox::Cancel); }, Tavo::Choice::Cancel},
+        {[](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, Tavo::Choice::Cancel},
+    };
+    for (const Case& c : cases) {
+        SeenBox seen;
+        OnNextMessageBox(seen, c.Answer);
+        EXPECT_EQ(Tavo::AskYesNoCancel("Update waveform file a.qci?", "Update waveform file"), c.Expected);
+        EXPECT_EQ(seen.Caption, QStringLiteral("Update waveform file"));
+        EXPECT_EQ(seen.Text, QStringLiteral("Update waveform file a.qci?"));
+        EXPECT_EQ(seen.Buttons, int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    }
+}
+
 TEST_F(QtBoxes, BusyBoxShowsItsCaptionTextAndAnimationAndBlocksOtherWindows) {
     TfmProcessing* box = Reporter.ProcessingForm();
     Tavo::ShowProcessing("Loading plug-ins", "");
