@@ -80,6 +80,13 @@ std::string CollapseBackslashes(std::string_view APath) {
     return out;
 }
 
+std::string Trim(std::string_view AText) {
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!AText.empty() && isBlank(AText.front())) AText.remove_prefix(1);
+    while (!AText.empty() && isBlank(AText.back())) AText.remove_suffix(1);
+    return std::string(AText);
+}
+
 void SortPair(double& A, double& B) {
     if (A > B) std::swap(A, B);
 }

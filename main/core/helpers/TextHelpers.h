@@ -16,6 +16,8 @@ void StripMarkup(const std::vector<std::string>& ASource, std::vector<std::strin
 std::vector<std::string> SplitTextLines(std::string_view AText);
 // Every run of backslashes, and every run of slashes, becomes one.
 std::string CollapseBackslashes(std::string_view APath);
+// The text without the blanks and control characters at either end (the class library's Trim).
+std::string Trim(std::string_view AText);
 // Exchanges the values when A > B (values that do not compare stay).
 void SortPair(double& A, double& B);
 // Compares two texts with the ASCII letters of both taken as upper case, byte by byte (other

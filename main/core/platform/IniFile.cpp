@@ -28,12 +28,16 @@ void CheckSectionName(std::string_view AName) {
 }
 
 void CheckKeyName(std::string_view AKey) {
-    if (AKey.empty() || HasLineBreak(AKey) || AKey.find('=') != std::string_view::npos ||
-        TrimBlanks(AKey).size() != AKey.size() || AKey.front() == '[' || AKey.front() == ';')
+    if (!IsStorableKeyName(AKey))
         throw Orvanda::OrvEWrongOperation(("IniFile: '" + std::string(AKey) + "' cannot be a key name.").c_str());
 }
 
 } // namespace
+
+bool IsStorableKeyName(std::string_view AKey) {
+    return !AKey.empty() && !HasLineBreak(AKey) && AKey.find('=') == std::string_view::npos &&
+           TrimBlanks(AKey).size() == AKey.size() && AKey.front() != '[' && AKey.front() != ';';
+}
 
 void IniFile::Section::Reindex() {
     Index.clear();

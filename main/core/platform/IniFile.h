@@ -12,6 +12,10 @@ namespace Tavo {
 
 enum class IniEncoding { Utf8, Windows1250 };
 
+// True for a text that can be stored as a key name: not empty, no line break, no '=', no blank at
+// either end, not starting with '[' or ';' (which would read back as a section or a comment).
+bool IsStorableKeyName(std::string_view AKey);
+
 class IniFile {
 public:
     // An empty document without a file.

@@ -32,6 +32,17 @@ private:
 
 } // namespace
 
+void SortRowsByColumn(QTreeWidget* AView, int AColumn, bool AAscending, bool ANumeric) {
+    SortTopLevelRows(AView, [&](const QTreeWidgetItem* A, const QTreeWidgetItem* B) {
+        if (ANumeric) {
+            const long long a = A->text(AColumn).toLongLong(), b = B->text(AColumn).toLongLong();
+            return AAscending ? a < b : b < a;
+        }
+        const int order = QString::compare(A->text(AColumn), B->text(AColumn), Qt::CaseInsensitive);
+        return AAscending ? order < 0 : order > 0;
+    });
+}
+
 const char* MarkerBlockKindText(int AMarkerType) {
     static const char* const texts[] = {"Undefined", "Block start", "Block end", "Single"};
     return AMarkerType >= 0 && AMarkerType < int(std::size(texts)) ? texts[AMarkerType] : "";

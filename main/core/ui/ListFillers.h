@@ -27,6 +27,10 @@ void FillStationList(const Tavo::NetFileInfo& ANetwork, QTreeWidget* AView);
 // stay chosen, and the view emits no signal while the rows move.
 void SortTopLevelRows(QTreeWidget* AView, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& ALess);
 
+// Sorts a flat list by one column (as SortTopLevelRows): as whole numbers when ANumeric, else as
+// texts without regard to case; descending reverses the order.
+void SortRowsByColumn(QTreeWidget* AView, int AColumn, bool AAscending, bool ANumeric);
+
 // The texts of the block-kind and wave-type columns; empty for unknown codes.
 const char* MarkerBlockKindText(int AMarkerType);
 const char* MarkerWaveKindText(int AWaveType);

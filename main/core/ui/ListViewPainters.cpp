@@ -1,5 +1,8 @@
 #include "main/core/ui/ListViewPainters.h"
 
+#include "main/core/color/TColor.h"
+#include "main/core/ui/ColorConversion.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -62,6 +65,30 @@ void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* AOption, const QM
     if (!FGreyUnticked && colors.Font == UntickedTextColor()) colors.Font = AOption->palette.color(QPalette::Text);
     AOption->backgroundBrush = colors.Brush;
     AOption->palette.setColor(QPalette::Text, colors.Font);
+}
+
+void MarkerColourDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                                 const QModelIndex& AIndex) const {
+    bool isNumber = false;
+    const int value = AIndex.data(Qt::DisplayRole).toString().toInt(&isNumber);
+    if (!isNumber) {
+        SortColumnDelegate::paint(APainter, AOption, AIndex);
+        return;
+    }
+    const QColor colour = ToQtColor(Tavo::ColorFromStored(value));
+    APainter->save();
+    if (AOption.state & QStyle::State_Selected) {
+        APainter->fillRect(AOption.rect, colour);
+    } else {
+        QStyleOptionViewItem option(AOption);
+        initStyleOption(&option, AIndex);
+        APainter->fillRect(AOption.rect, option.backgroundBrush);
+        const QRect swatch = AOption.rect.adjusted(1, 1, -2, -2);
+        APainter->setPen(AOption.palette.color(QPalette::WindowText));
+        APainter->setBrush(colour);
+        APainter->drawRect(swatch);
+    }
+    APainter->restore();
 }
 
 SortColumnDelegate* InstallSortColumnPainting(QTreeView* AView, int ASortColumn, bool AMarkCut) {

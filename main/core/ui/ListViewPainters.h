@@ -53,6 +53,16 @@ private:
     bool FGreyUnticked = true;
 };
 
+// The colour column of the marker-definition lists: the cell's number (a stored colour) drawn as a
+// swatch of that colour (the whole cell for a chosen row, a framed rectangle one pixel inside it
+// otherwise); a cell that holds no number is drawn as text.
+class MarkerColourDelegate : public SortColumnDelegate {
+    Q_OBJECT
+public:
+    using SortColumnDelegate::SortColumnDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
+};
+
 // Gives a view the sort-column look: the delegate for its cells and the band behind them.
 // The view owns both; change the sort column through the returned delegate and repaint.
 SortColumnDelegate* InstallSortColumnPainting(QTreeView* AView, int ASortColumn, bool AMarkCut);

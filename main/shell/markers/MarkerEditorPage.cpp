@@ -38,37 +38,6 @@ QString ToQt(const std::string& AText) { return QString::fromStdString(AText); }
 
 const char* const XmlFilter = "Extended Markup Language (*.xml)|*.xml";
 
-// The colour column: the cell's number drawn as a swatch of that colour (the whole cell for a
-// chosen row, a framed rectangle one pixel inside it otherwise); a cell that holds no number is
-// drawn as text.
-class MarkerColourDelegate : public SortColumnDelegate {
-public:
-    using SortColumnDelegate::SortColumnDelegate;
-
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
-        bool isNumber = false;
-        const int value = AIndex.data(Qt::DisplayRole).toString().toInt(&isNumber);
-        if (!isNumber) {
-            SortColumnDelegate::paint(APainter, AOption, AIndex);
-            return;
-        }
-        const QColor colour = ToQtColor(Tavo::ColorFromStored(value));
-        APainter->save();
-        if (AOption.state & QStyle::State_Selected) {
-            APainter->fillRect(AOption.rect, colour);
-        } else {
-            QStyleOptionViewItem option(AOption);
-            initStyleOption(&option, AIndex);
-            APainter->fillRect(AOption.rect, option.backgroundBrush);
-            const QRect swatch = AOption.rect.adjusted(1, 1, -2, -2);
-            APainter->setPen(AOption.palette.color(QPalette::WindowText));
-            APainter->setBrush(colour);
-            APainter->drawRect(swatch);
-        }
-        APainter->restore();
-    }
-};
-
 // The characters of a name that a marker name cannot hold, each after a blank.
 std::string ForbiddenCharacters(const QString& AName) {
     QString out;
@@ -291,15 +260,7 @@ void MarkerEditorPage::FillMarkerList(bool ASort) {
 void MarkerEditorPage::SortMarkerList() {
     const int column = MarkerSortColumn;
     const bool ascending = MarkerSortAscending;
-    const bool numeric = column == 1 || column == ColourColumn;
-    SortTopLevelRows(MarkerList, [&](const QTreeWidgetItem* A, const QTreeWidgetItem* B) {
-        if (numeric) {
-            const long long a = A->text(column).toLongLong(), b = B->text(column).toLongLong();
-            return ascending ? a < b : b < a;
-        }
-        const int order = QString::compare(A->text(column), B->text(column), Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
+    SortRowsByColumn(MarkerList, column, ascending, column == 1 || column == ColourColumn);
     FRowPainter->SetSortColumn(column);
     FColourPainter->SetSortColumn(column);
     MarkerList->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
