@@ -11,6 +11,7 @@
 #include "main/shell/TfmMain.h"
 #include "main/shell/info/InfoWindows.h"
 #include "main/shell/network/TfmNETInfo.h"
+#include "main/shell/opening/OpenCommand.h"
 #include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/preferences/TfmPreferences.h"
 #include "main/shell/readers/SignalPlugins.h"
@@ -112,10 +113,7 @@ MainHooks::MainHooks() {
     };
 
     // The open command.
-    OpenFile = [](TfmMain& AMain) {
-        AMain.OpenCommandLineFile = false;
-        AMain.CommandLineFile.clear();
-    };
+    OpenFile = Tavo::OpenMBIFile;
 
     // Release notes window.
     ShowReleaseNotes = [](TfmMain& AMain, int AStoredVersion) { ShowReleaseNotesWindow(&AMain, AStoredVersion); };

@@ -3,10 +3,12 @@
 #include "main/core/ui/PrintSupport.h"
 #include "main/core/ui/TextWindow.h"
 #include "main/results/output/TfmOutput.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/network/TfmNETInfo.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QPrinter>
@@ -21,8 +23,8 @@ void TfmMain::ExecuteFileCommand(int ATag, QAction* /*AAction*/) {
         break;
     case 1003: // mPreferences
         if (Hooks.ShowPreferences) Hooks.ShowPreferences(*this);
-        // A seismogram window refreshes its active tab with the new settings here
-        // (TfmMBI::PControlChange), once the seismogram window exists.
+        // The active seismogram window shows its page again with the new settings.
+        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) window->PControlChange();
         break;
     default:
         break;
@@ -41,7 +43,10 @@ void TfmMain::SaveFile() {
         UpdateActionStates();
         return;
     }
-    if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) output->SaveResults();
+    if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild()))
+        window->QuerySaveDefinition();
+    else if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild()))
+        output->SaveResults();
     UpdateActionStates();
 }
 
@@ -60,7 +65,13 @@ void TfmMain::mPrintExecute() {
     case wkSolution:
         if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) output->PrintPageEx();
         return;
-    case wkSeismogram: // TfmMBI::PrintList of the network or processing tab
+    case wkSeismogram:
+        // The network or the processing list, whichever tab is shown; other tabs print nothing.
+        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild());
+            window && (window->PControl->currentWidget() == window->TabSiec ||
+                       window->PControl->currentWidget() == window->TabINP))
+            window->PrintList();
+        return;
     default:
         return;
     }

@@ -5,6 +5,7 @@
 // the call it makes (on TfmMBI, found with dynamic_cast on ActiveChild()).
 #include "main/core/preferences/Preferences.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/opening/OpenCommand.h"
 
 #include <QAction>
 
@@ -12,10 +13,12 @@ void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
     // The amplitude step of the stretch commands, a fraction of the gain.
     [[maybe_unused]] const double step = Tavo::CurrentPreferences().Number("MagnificationFactorY") * 0.01;
     switch (ATag) {
+    case 3001: // mSeismogramProperties
+        Tavo::EditActiveSeismogramProperties(*this);
+        break;
     case 3004: // mJacknifeTest: the check mark (moved by the action itself) is read by the job preparation
     case 3025: // mDepthTest: likewise
         break;
-    case 3001: // mSeismogramProperties: EditActiveSeismogramProperties
     case 3002: // mZoomIn: TfmMBI::ZoomIn
     case 3003: // mZoomOut: TfmMBI::ZoomOut
     case 3005: // mSendSelection: TfmMBI::SendSelections

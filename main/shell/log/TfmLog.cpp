@@ -77,7 +77,7 @@ TfmLog::TfmLog(QWidget* AOwner, const std::vector<std::string>& ALines) : QDialo
     layout->addWidget(top);
     layout->addWidget(Log, 1);
     layout->addWidget(bottom);
-    resize(640, 420);
+    resize(760, 420);
     FilterMessages();
 }
 
