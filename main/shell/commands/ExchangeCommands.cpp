@@ -3,6 +3,7 @@
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/TextWindow.h"
 #include "main/results/output/TfmOutput.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/exchange/ExportCommand.h"
 #include "main/shell/exchange/ImportCommand.h"
@@ -16,6 +17,9 @@ void TfmMain::Export() {
         switch (ActiveWindowKind()) {
         case wkSolution:
             if (auto* output = dynamic_cast<TfmOutput*>(ActiveChild())) ExportResultWindow(this, *output);
+            break;
+        case wkSeismogram:
+            if (auto* seismogram = dynamic_cast<TfmMBI*>(ActiveChild())) ExportSeismogramWindow(this, *seismogram);
             break;
         case wkText:
             if (auto* text = dynamic_cast<TfmTextWindow*>(ActiveChild())) ExportTextWindow(this, *text);
@@ -35,7 +39,13 @@ void TfmMain::mImportExecute() {
                 ImportBrennikNetwork(this, qobject_cast<TfmNETInfo*>(NetInfoWindow.data()));
                 return;
             }
-            Tavo::ShowWarning(NoSignalDefinitionWarning);
+            auto* seismogram =
+                ActiveWindowKind() == wkSeismogram ? dynamic_cast<TfmMBI*>(ActiveChild()) : nullptr;
+            if (!seismogram) {
+                Tavo::ShowWarning(NoSignalDefinitionWarning);
+                return;
+            }
+            if (dialog.ImportFromPHASE->isChecked()) ImportPhaseFile(this, *seismogram);
         } catch (...) {
             std::string message;
             if (!KnownExceptionText(message)) throw;

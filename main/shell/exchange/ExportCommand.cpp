@@ -1,14 +1,19 @@
 #include "main/shell/exchange/ExportCommand.h"
 
+#include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/FileDialogs.h"
 #include "main/core/ui/TextWindow.h"
 #include "main/results/output/TfmOutput.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/exchange/ExportWriters.h"
 #include "main/shell/exchange/TfmExport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -39,6 +44,13 @@ QString ChooseExportFile(QWidget* AOwner, const QString& ATitle, const QString& 
                                                          QString::fromStdString(Tavo::GetDirectory(Tavo::dkExport)),
                                                          AFilter, AExtension, 1, AFileName));
     return ExecFileDialog(*dialog).value(0);
+}
+
+QString SeismogramExportName(const std::string& ASignalFile) {
+    const QString path = QString::fromStdString(ASignalFile);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype cut = name.indexOf(QStringLiteral(".m"));
+    return cut < 0 ? QString() : name.left(cut);
 }
 
 QString ResultExportName(const std::string& AMBIFilename) {
@@ -111,4 +123,64 @@ void ExportTextWindow(QWidget* AOwner, TfmTextWindow& AWindow) {
                                           QString::fromLatin1(target.Extension), QString::fromLatin1(target.Name));
     if (file.isEmpty()) return;
     if (!AWindow.SaveToFile(file)) Tavo::ShowWarning("Unable to export file: " + file.toStdString() + ".");
+}
+
+void ExportSeismogramWindow(QWidget* AOwner, TfmMBI& AWindow) {
+    Tavo::SignalFile& document = AWindow.Document;
+    const std::string signalFile = document.GetFileName();
+    SeismogramExportState state;
+    state.NetworkLoaded = AWindow.NetworkLoaded;
+    state.ProcessingRows = AWindow.INPList ? AWindow.INPList->topLevelItemCount() : 0;
+    state.SignalFileName = signalFile;
+    TfmExport dialog(AOwner, &state);
+    if (const Tavo::MarkerBaseClass* markers = document.MarkerDefinitions()) {
+        std::vector<std::string> pairs;
+        Tavo::AddMarkerBlockPairs(*markers, pairs, "/");
+        for (const std::string& pair : pairs) dialog.MarkerType->addItem(QString::fromStdString(pair));
+    }
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    const QString name = SeismogramExportName(signalFile);
+    const std::string separator = dialog.ColumnSeparator();
+    const QString textFilter = QString::fromLatin1(PlainTextFilter);
+    auto choose = [&](const char* ATitle, const QString& AFilter, const char* AExtension) {
+        return ChooseExportFile(AOwner, QString::fromLatin1(ATitle), AFilter, QString::fromLatin1(AExtension), name)
+            .toStdString();
+    };
+
+    if (dialog.ExportMarkers->isChecked()) {
+        if (AWindow.WriteMarkersToQSF(signalFile))
+            Tavo::ShowInfo("Operation finished successfully.");
+        else
+            Tavo::ShowWarning("Unable export marker data to " + signalFile + ".");
+    } else if (dialog.ExportSignal->isChecked()) {
+        const std::string file = choose("Export file", textFilter, "txt");
+        if (!file.empty()) AWindow.ExportCurrentChannel(file, separator);
+    } else if (dialog.ExportAllSignals->isChecked()) {
+        const std::string file = choose("Export file", textFilter, "txt");
+        if (!file.empty())
+            AWindow.ExportMarkerWindows(file, dialog.MarkerType->currentText().toStdString(),
+                                        dialog.ExportHeader->isChecked(), dialog.AllChannels->isChecked());
+    } else if (dialog.ExportNetConfig->isChecked()) {
+        const std::string file = choose("Export file", textFilter, "txt");
+        std::string error;
+        if (!file.empty() && !document.GetNetwork().ExportText(file, separator, error)) Tavo::ShowWarning(error);
+    } else if (dialog.ExportTable->isChecked()) {
+        const std::string file = choose("Export file", textFilter, "txt");
+        if (!file.empty()) AWindow.SaveProcessingList(file, separator);
+    } else if (dialog.ExportNCF->isChecked()) {
+        const std::string file = choose("Export file", QStringLiteral("Network configuration file (*.ncf)|*.ncf"), "ncf");
+        if (!file.empty()) document.GetNetwork().Save(file);
+    } else if (dialog.ExportNetworkXML->isChecked()) {
+        const std::string file = choose("Export network configuration file",
+                                        QStringLiteral("Extended Markup Language (*.xml)|*.xml"), "xml");
+        if (!file.empty()) document.GetNetwork().SaveXML(file);
+    } else if (dialog.ExportAsQSF->isChecked()) {
+        const std::string file = choose("Export signal as QSF file", QStringLiteral("Tavo signal file (*.qsf)|*.qsf"), "qsf");
+        if (file.empty()) return;
+        if (document.ExportQSF(file))
+            Tavo::ShowInfo("File has been exported to: " + file);
+        else
+            Tavo::ShowWarning("Unable to export waveform data to QSF file: " + file + ".");
+    }
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 class QWidget;
+class TfmMBI;
 class TfmOutput;
 class TfmTextWindow;
 
@@ -27,5 +28,10 @@ QString ChooseExportFile(QWidget* AOwner, const QString& ATitle, const QString& 
 // lower case.
 QString ResultExportName(const std::string& AMBIFilename);
 
+// The default name of a seismogram export: the signal file's name without folder, cut before its
+// first ".m"; empty when it holds no ".m".
+QString SeismogramExportName(const std::string& ASignalFile);
+
 void ExportResultWindow(QWidget* AOwner, TfmOutput& AWindow);
+void ExportSeismogramWindow(QWidget* AOwner, TfmMBI& AWindow);
 void ExportTextWindow(QWidget* AOwner, TfmTextWindow& AWindow);

@@ -4,7 +4,9 @@
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/DBSLocationLoad.h"
 #include "main/core/ui/FileDialogs.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/exchange/NetworkImport.h"
+#include "main/shell/exchange/PhaseFile.h"
 #include "main/shell/network/TfmNETInfo.h"
 
 #include <QFileInfo>
@@ -46,4 +48,18 @@ void ImportBrennikNetwork(QWidget* AOwner, TfmNETInfo* ANetworkWindow) {
         ANetworkWindow->SaveModifiedNetFile();
         ANetworkWindow->RefreshNetFileList();
     }
+}
+
+void ImportPhaseFile(QWidget* AOwner, TfmMBI& AWindow) {
+    const QString file = ChooseFile(CreateOpenDialog, AOwner, "Import phase data file", Tavo::dkProgram,
+                                    "Phase data file (*.*)|*.*", "", QString());
+    if (file.isEmpty()) return;
+    const std::vector<PhaseOnset> onsets = ParsePhaseLines(ReadPhaseFile(file.toStdString()));
+    WritePhaseMarkers(AWindow.Document, onsets);
+    Tavo::ShowInfo("Operation finished successfully.");
+    AWindow.SetModified(true);
+    // The document keeps its own properties: they go through the dialog and back.
+    AWindow.FillPropertiesDialog();
+    AWindow.ApplyPropertiesDialog();
+    AWindow.PControlChange();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class QWidget;
+class TfmMBI;
 class TfmNETInfo;
 
 inline constexpr const char* NoSignalDefinitionWarning = "No active signal definition file (*.qci)";
@@ -21,3 +22,9 @@ std::string UnidentifiedErrorText(const std::string& AMessage);
 // window's list is read again (unsaved edits there are asked about first). A file that cannot be
 // converted gives "Unable to import <file>. Operation aborted." and writes nothing.
 void ImportBrennikNetwork(QWidget* AOwner, TfmNETInfo* ANetworkWindow);
+
+// Phase file -> markers of the seismogram window: an open dialog in the program folder; the whole
+// file is read and checked first (a bad line refuses it, throwing, and nothing is written); then
+// the markers, "Operation finished successfully.", the window marked modified, its properties passed
+// through the properties dialog and back, and its visible tab refreshed.
+void ImportPhaseFile(QWidget* AOwner, TfmMBI& AWindow);

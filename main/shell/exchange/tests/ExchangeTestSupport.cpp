@@ -7,7 +7,9 @@
 #include "main/core/ui/FileDialogs.h"
 
 #include "main/core/signalfile/TavoSignalFile.h"
+#include "main/core/ui/MdiChild.h"
 #include "main/seismogram/document/DocumentFiles.h"
+#include "main/seismogram/window/TfmMBI.h"
 
 #include <QAction>
 #include <QTest>
@@ -23,7 +25,9 @@ FileDialogs::FileDialogs() {
         ShownDialog shown;
         shown.Title = ADialog.windowTitle();
         shown.Folder = ADialog.directory().absolutePath();
-        shown.FileName = QFileInfo(ADialog.selectedFiles().value(0)).fileName();
+        // Without a proposed name the dialog selects its folder.
+        const QFileInfo selected(ADialog.selectedFiles().value(0));
+        shown.FileName = selected.isDir() ? QString() : selected.fileName();
         shown.Suffix = ADialog.defaultSuffix();
         shown.Filters = ADialog.nameFilters();
         shown.Save = ADialog.acceptMode() == QFileDialog::AcceptSave;
@@ -83,6 +87,8 @@ bool MainWindowFixture::Start() {
     Main.resize(1100, 760);
     Main.show();
     if (!QTest::qWaitFor([&] { return Main.FirstPaintDone(); }, 10000)) return false;
+    // What the start-up reported (a missing manual) is not the test's.
+    Reporter->ClearMessages();
     Main.activateWindow();
     return QTest::qWaitForWindowActive(&Main);
 }
@@ -129,6 +135,34 @@ std::unique_ptr<Tavo::SignalFile> OpenRecording(const std::string& APath) {
     std::unique_ptr<Tavo::SignalFile> document = Tavo::OpenSignalDocument(APath, readers, &log, "");
     if (document) document->CreateNetworkFromSignal(true, false);
     return document;
+}
+
+TfmMBI* OpenSeismogramWindow(TfmMain& AMain, const std::string& APath, const Tavo::MarkerBaseClass* AMarkers) {
+    Tavo::ReaderHost readers;
+    readers.Load(TAVO_READER_FOLDER);
+    Tavo::LogList log;
+    Tavo::SignalHandle container = readers.Open(APath, &log, "");
+    if (!container) return nullptr;
+    auto* window = new TfmMBI(&AMain, ++AMain.SeismogramWindowCount, Tavo::OpenDefinition(Tavo::DefinitionFileNameFor(APath)),
+                              std::move(container));
+    window->Document.SetMarkerDefinitions(AMarkers);
+    AddMdiChild(window, AMain.MdiArea());
+    if (!window->EditProperties(false)) return nullptr;
+    if (!window->NetworkLoaded) {
+        // The properties dialog makes the network of a file with station records.
+        window->Document.CreateNetworkFromSignal(true, false);
+        window->NetworkLoaded = true;
+    }
+    if (!QTest::qWaitFor([&] { return AMain.ActiveWindowKind() == wkSeismogram; }, 3000)) return nullptr;
+    return window;
+}
+
+void SeismogramWindowTest::Open(const std::string& AName) {
+    ASSERT_TRUE(Window.Start());
+    Seismogram = OpenSeismogramWindow(Window.Main, Window.File(AName), &Markers.Get());
+    ASSERT_NE(Seismogram, nullptr);
+    Seismogram->SetModified(false);
+    Window.Reporter->ClearMessages();
 }
 
 const ExampleEvent& ExampleEvent::Get() {

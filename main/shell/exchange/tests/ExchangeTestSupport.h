@@ -6,19 +6,27 @@
 #include "main/shell/TfmMain.h"
 
 #include "main/seismogram/document/SignalFile.h"
+#include "main/seismogram/document/tests/DocumentTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class TfmMBI;
+namespace Tavo {
+class MarkerBaseClass;
+}
 
 namespace ExchangeTest {
 
@@ -98,6 +106,36 @@ void WriteRecording(const std::string& APath, const std::vector<std::string>& AN
 // The document of a signal file read by the program's signal-file reader, its network made from
 // the file's station records.
 std::unique_ptr<Tavo::SignalFile> OpenRecording(const std::string& APath);
+
+// A seismogram window over a signal file (its definition beside it), in the main window's MDI
+// area and active, with the given marker definitions; its network comes from the file's station
+// records.
+TfmMBI* OpenSeismogramWindow(TfmMain& AMain, const std::string& APath, const Tavo::MarkerBaseClass* AMarkers);
+
+// A main window with a seismogram window over a signal file of the test's folder, the document's
+// marker definitions the pairs "Po/Pe" and "Sb/Se", and file dialogs answered from a list.
+class SeismogramWindowTest : public ::testing::Test {
+protected:
+    // Starts the main window and opens the file (named in the test's folder) in a seismogram window.
+    void Open(const std::string& AName);
+    // Runs a command of the main window whose modal dialog of type T is set up by ASetUp, then
+    // confirmed or cancelled by the button it answers.
+    template <class T>
+    void RunDialogCommand(const char* AAction, std::function<QAbstractButton*(T&)> ASetUp) {
+        bool shown = false;
+        WhenShown<T>([&shown, ASetUp](T& ADialog) {
+            shown = true;
+            QTest::mouseClick(ASetUp(ADialog), Qt::LeftButton);
+        });
+        Window.Trigger(AAction);
+        EXPECT_TRUE(shown) << AAction;
+    }
+
+    MainWindowFixture Window;
+    FileDialogs Dialogs;
+    Tavo::DocumentTesting::ScratchMarkers Markers;
+    TfmMBI* Seismogram = nullptr;
+};
 
 // The example event made by the generator into a scratch folder (once per process), and its
 // solution files inverted by smt-run in either norm.
