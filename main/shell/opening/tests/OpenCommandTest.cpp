@@ -9,6 +9,12 @@
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/opening/OpenCommand.h"
 
+#include "main/engine/SMTThreadStruct.h"
+#include "main/engine/tests/JobTestFixtures.h"
+#include "main/results/output/TfmOutput.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 namespace {
@@ -76,6 +82,38 @@ TEST_F(OpenCommand, TheDefinitionOpensItsRecordingAndASecondCopyIsRefused) {
         Open(InputFile(again));
         EXPECT_EQ(Warnings(), std::vector<std::string>{Tavo::SecondCopyWarning}) << again;
     }
+    EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(OpenCommand, ASolutionFileOpensInAResultWindow) {
+    Tavo::SMTThreadStruct job;
+    Tavo::JobTests::FillFinishedJob(job, 2);
+    job.SaveToFile(InputFile("Result.QCF"));
+    Open(InputFile("Result.QCF"));
+    EXPECT_TRUE(Reporter.Messages().empty());
+    QMdiSubWindow* active = Main->MdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(qobject_cast<TfmOutput*>(active->widget()), nullptr);
+    EXPECT_EQ(active->widget()->windowTitle().toStdString(), InputFile("Result.QCF"));
+
+    // A solution file whose figures do not read opens nothing, and says so.
+    std::string text = Tavo::Testing::ReadText(InputFile("Result.QCF"));
+    text.replace(text.find("\r\nX="), 4, "\r\nX=abc\r\nY0=");
+    Tavo::Testing::WriteText(InputFile("broken.qcf"), text);
+    Open(InputFile("broken.qcf"));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"Unable to open moment tensor solution file " +
+                                                   InputFile("broken.qcf") + "."});
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(OpenCommand, TheCommandLineFileOpensWithoutADialog) {
+    PutExample();
+    Main->CommandLineFile = QString::fromStdString(InputFile("example.qci"));
+    Main->OpenCommandLineFile = true;
+    Main->Hooks.OpenFile(*Main);
+    EXPECT_TRUE(Dialogs.empty()) << "the dialog is set up, never shown";
+    EXPECT_FALSE(Main->OpenCommandLineFile);
+    EXPECT_TRUE(Main->CommandLineFile.isEmpty());
     EXPECT_EQ(Windows().size(), 1u);
 }
 
