@@ -4,6 +4,7 @@
 // Until the seismogram window is part of the program these commands do nothing; each case names
 // the call it makes (on TfmMBI, found with dynamic_cast on ActiveChild()).
 #include "main/core/preferences/Preferences.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/opening/OpenCommand.h"
 
@@ -19,9 +20,11 @@ void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
     case 3004: // mJacknifeTest: the check mark (moved by the action itself) is read by the job preparation
     case 3025: // mDepthTest: likewise
         break;
+    case 3005: // mSendSelection
+        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) window->SendSelections();
+        break;
     case 3002: // mZoomIn: TfmMBI::ZoomIn
     case 3003: // mZoomOut: TfmMBI::ZoomOut
-    case 3005: // mSendSelection: TfmMBI::SendSelections
     case 3006: // mGraph1On: TfmMBI::ShowPanes(1)
     case 3007: // mGraph2On: TfmMBI::ShowPanes(2)
     case 3008: // mBothGraphs: TfmMBI::ShowPanes(3)
