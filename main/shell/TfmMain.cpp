@@ -8,6 +8,7 @@
 #include "main/core/ui/OwnerDrawMenuStyle.h"
 #include "main/shell/ActionTable.h"
 #include "main/shell/WebAddresses.h"
+#include "main/shell/network/TfmNETInfo.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -183,6 +184,11 @@ QWidget* TfmMain::PermanentWindow(int AKind) {
     case wkDatabase: return DatabaseWindow;
     default: return nullptr;
     }
+}
+
+QStringList TfmMain::NetworkFiles() {
+    auto* window = qobject_cast<TfmNETInfo*>(NetInfoWindow.data());
+    return window ? window->NetFilePaths : QStringList();
 }
 
 void TfmMain::mWindowMBIChildExecute(QAction* AItem) {

@@ -157,6 +157,7 @@ public:
     void UpdateMarkerMenus() override;
     void RemoveOpenFile(const QString& APath) override;
     QWidget* PermanentWindow(int AKind) override;
+    QStringList NetworkFiles() override;
 
     QMdiArea* MdiArea() const { return FMdiArea; }
 

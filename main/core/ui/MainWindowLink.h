@@ -7,6 +7,7 @@
 // Downward calls (the main window commanding a window) need no link: the shell includes the window
 // headers. Only calls that go up from a window to the main window belong here.
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMdiArea;
@@ -45,6 +46,9 @@ public:
     // One of the permanent windows by its kind (2 network, 3 processing, 8 modules, 9 database);
     // null when it does not exist.
     virtual QWidget* PermanentWindow(int /*AKind*/) { return nullptr; }
+    // The full paths of the network configuration files the network window lists, in its order;
+    // empty without one.
+    virtual QStringList NetworkFiles() { return {}; }
 };
 
 // The link in use: the one installed last, or the do-nothing default.

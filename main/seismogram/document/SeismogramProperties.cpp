@@ -71,15 +71,19 @@ SeismogramPropertiesValues FillSeismogramProperties(SignalFile& ADocument) {
 bool ApplySeismogramProperties(SignalFile& ADocument, const SeismogramPropertiesValues& AValues,
                                const std::string& ANetworkFolder) {
     const Preferences& preferences = CurrentPreferences();
+    // Every number is read before the first key is written, so a wrong one changes nothing.
+    const double x = NumberOf(AValues.X, "location X");
+    const double y = NumberOf(AValues.Y, "location Y");
+    const double z = NumberOf(AValues.Z, "location Z");
+    const double factor = NumberOf(AValues.AmplificationFactor, "global amplification factor");
     ADocument.WriteString("Info", "Operator", AValues.Operator);
     ADocument.WriteString("Info", "Date", AValues.ModificationDate);
-    ADocument.WriteFloat("Info", "X", NumberOf(AValues.X, "location X"));
-    ADocument.WriteFloat("Info", "Y", NumberOf(AValues.Y, "location Y"));
-    ADocument.WriteFloat("Info", "Z", NumberOf(AValues.Z, "location Z"));
+    ADocument.WriteFloat("Info", "X", x);
+    ADocument.WriteFloat("Info", "Y", y);
+    ADocument.WriteFloat("Info", "Z", z);
     ADocument.WriteBool("Info", "ReversePolarization", AValues.ReversePolarization);
     ADocument.WriteSectionList(AValues.Description, "Description");
-    ADocument.WriteFloat("Additional", "AmplificationFactor",
-                         NumberOf(AValues.AmplificationFactor, "global amplification factor"));
+    ADocument.WriteFloat("Additional", "AmplificationFactor", factor);
 
     const bool stations = ADocument.GetStationInfoExists();
     const bool byPresence = !stations || preferences.Checked("ChannelDefaultStatus1");

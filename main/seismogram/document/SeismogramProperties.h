@@ -37,7 +37,7 @@ SeismogramPropertiesValues FillSeismogramProperties(SignalFile& ADocument);
 // channels that lack them, the measuring range of ZEZI recorders, and, for a container without
 // station records, the network from ANetworkFolder + the chosen NCFFile (a plain file name; none
 // chosen, or "-", leaves the network alone). A location or factor that is not a number throws
-// OrvEConversionError (keys of the steps before stay written); a name that is not a plain file name
+// OrvEConversionError before anything is written; a name that is not a plain file name
 // throws OrvEWrongOperation; a network file that cannot be read throws OrvEIOError naming it.
 // True when the document has a network afterwards.
 bool ApplySeismogramProperties(SignalFile& ADocument, const SeismogramPropertiesValues& AValues,

@@ -3,17 +3,26 @@
 #include "main/seismogram/window/TfmMBI.h"
 
 #include "main/core/messages/MessageBoxes.h"
+#include "main/core/platform/Folders.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/ListFillers.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/seismogram/document/PathParts.h"
+#include "main/seismogram/document/SeismogramProperties.h"
+#include "main/seismogram/properties/TfmSeismogramProperties.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Orvanda;
@@ -237,32 +246,109 @@ void TfmMBI::SetModified(bool AValue) {
 
 bool TfmMBI::EditProperties(bool AShow) {
     FillPropertiesDialog();
-    (void)AShow;
+    const int result = AShow ? RunSeismogramProperties(SeismogramPropertiesDialog()) : int(QDialog::Accepted);
+    if (result != QDialog::Accepted) {
+        // Nothing of the dialog reached the document: the new window goes without a question.
+        Modified = false;
+        CloseWindow();
+        return false;
+    }
     SetModified(true);
     ApplyPropertiesDialog();
+    FillStationList(Document.GetNetwork(), NetList);
     ReloadSeismogram();
     FirstChannel();
     PControlChange();
     return true;
 }
 
-void TfmMBI::FillPropertiesDialog() {}
+void TfmMBI::FillPropertiesDialog() {
+    TfmSeismogramProperties& dialog = SeismogramPropertiesDialog();
+    const SeismogramPropertiesValues values = FillSeismogramProperties(Document);
+    dialog.PageControl1->setTabVisible(dialog.PageControl1->indexOf(dialog.RUZASpecyficTable), true);
+    dialog.setWindowTitle(Q(values.Caption));
+    dialog.Date->setText(Q(values.DateText));
+    dialog.Time->setText(Q(values.TimeText));
+    for (auto [edit, text] : {std::pair{dialog.X, &values.X}, std::pair{dialog.Y, &values.Y},
+                              std::pair{dialog.Z, &values.Z}}) {
+        edit->setText(Q(*text));
+        edit->setEnabled(!values.LocationFromContainer);
+    }
+    dialog.Polarization->setChecked(values.ReversePolarization);
+    dialog.ModyficationDate->setText(Q(values.ModificationDate));
+    dialog.Operator->setText(Q(values.Operator));
+    dialog.MBIFile->setText(FileName);
+    dialog.MBIPath->setText(Q(FolderOf(FilePath.toStdString())));
+    dialog.AmplificationFactor->setText(Q(values.AmplificationFactor));
+    QStringList lines;
+    for (const std::string& line : values.Description) lines << Q(line);
+    dialog.Description->setPlainText(lines.join('\n'));
+    NetworkLoaded = false;
+    if (values.NetworkFromContainer) {
+        FillStationList(Document.GetNetwork(), dialog.Lista);
+        NetworkLoaded = true;
+        dialog.ShowStationList();
+    } else {
+        NetworkLoaded = dialog.ListNetworkFiles(CurrentMainWindow().NetworkFiles(), Q(values.NCFFile));
+    }
+}
 
-void TfmMBI::ApplyPropertiesDialog() {}
+void TfmMBI::ApplyPropertiesDialog() {
+    TfmSeismogramProperties& dialog = SeismogramPropertiesDialog();
+    SeismogramPropertiesValues values;
+    values.Operator = dialog.Operator->text().toStdString();
+    values.ModificationDate = dialog.ModyficationDate->text().toStdString();
+    values.X = dialog.X->text().trimmed().toStdString();
+    values.Y = dialog.Y->text().trimmed().toStdString();
+    values.Z = dialog.Z->text().trimmed().toStdString();
+    values.ReversePolarization = dialog.Polarization->isChecked();
+    const QString description = dialog.Description->toPlainText();
+    if (!description.isEmpty())
+        for (const QString& line : description.split('\n')) values.Description.push_back(line.toStdString());
+    values.AmplificationFactor = dialog.AmplificationFactor->text().trimmed().toStdString();
+    // A recording without station records takes the chosen file; none chosen leaves the network.
+    if (!Document.GetStationInfoExists()) values.NCFFile = dialog.ChosenNetworkFile().toStdString();
+    const bool network = ApplySeismogramProperties(Document, values, GetDirectory(dkNetwork));
+    if (!Document.GetStationInfoExists() && !values.NCFFile.empty()) {
+        FillStationList(Document.GetNetwork(), dialog.Lista);
+        NetworkLoaded = true;
+    } else if (network) {
+        NetworkLoaded = true;
+    }
+}
 
 int TfmMBI::QuerySaveDefinition() {
     if (!Modified) return IDNO;
-    return IDNO;
+    const Choice answer = AskYesNoCancel("Update waveform file " + FileNameOf(Document.GetDefinitionFileName()) + "?",
+                                         "Update waveform file");
+    if (answer == Choice::Cancel) return IDCANCEL;
+    if (answer == Choice::No) return IDNO;
+    try {
+        Document.WriteDefinition();
+    } catch (...) {
+        // The changes stay in the window, marked, so that the user can save them elsewhere or retry.
+        ShowWarning(CurrentExceptionText());
+        return IDCANCEL;
+    }
+    SetModified(false);
+    if (CurrentPreferences().Checked("AutosaveMarkers") && Document.GetFileType().find("QSF") != std::string::npos &&
+        !WriteMarkersToQSF(FilePath.toStdString()))
+        ShowWarning("Unable export marker data to " + FilePath.toStdString() + ".");
+    return IDYES;
 }
 
 bool TfmMBI::WriteMarkersToQSF(const std::string& APath) { return Document.WriteMarkersToQSF(APath); }
 
 bool TfmMBI::FormCloseQuery() {
     if (!Modified) return true;
-    const int answer = QuerySaveDefinition();
-    if (answer == IDCANCEL) return false;
+    if (QuerySaveDefinition() == IDCANCEL) return false;
     SetModified(false);
     return true;
 }
 
 void TfmMBI::FormClose() { CurrentMainWindow().RemoveOpenFile(FilePath); }
+
+void TfmMBI::CloseWindow() {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) window->close();
+    else close();
+}

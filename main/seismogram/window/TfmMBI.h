@@ -250,6 +250,8 @@ private:
     // FormCloseQuery: false keeps the window open.
     bool FormCloseQuery();
     void FormClose();
+    // Closes the window (its MDI sub-window when it has one), which frees it.
+    void CloseWindow();
 
     bool FShown = false;
 };

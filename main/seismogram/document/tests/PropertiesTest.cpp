@@ -115,7 +115,9 @@ TEST_F(PropertiesTest, WithoutStationRecordsTheNetworkComesFromTheChosenFile) {
     EXPECT_EQ(doc->GetNetwork().GetCount(), 2) << "a failed load keeps the network";
     values.NCFFile = "net.ncf";
     values.AmplificationFactor = "abc";
+    values.Operator = "someone else";
     EXPECT_THROW(ApplySeismogramProperties(*doc, values, Dir.Path().string()), Orvanda::OrvEConversionError);
+    EXPECT_NE(doc->ReadString("Info", "Operator", ""), "someone else") << "a wrong number writes nothing";
 }
 
 TEST_F(PropertiesTest, RecorderRangeAndForcedLocation) {
