@@ -130,5 +130,9 @@ TEST(SendSelectionRoad, ABrunePulseSentFromItsWindowIsListedWithItsMagnitude) {
     EXPECT_EQ(frame->Selections->topLevelItem(0)->text(0), QStringLiteral("brune.qsf"));
     EXPECT_EQ(frame->Selections->topLevelItem(0)->text(3).left(5), QStringLiteral("4096 "));
     EXPECT_EQ(recorder->Warnings(), std::vector<std::string>{});
+
+    // Selections still queued when the program closes go with the frame.
+    frame->AddSelection(SpectralTesting::SmallSelection(90));
+    frame->AddSelection(SpectralTesting::SmallSelection(91));
     DefaultPreferences().Reset();
 }

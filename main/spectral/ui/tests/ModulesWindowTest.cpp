@@ -48,6 +48,23 @@ TEST_F(ModulesWindow, FeatureSwitchDecidesBetweenThePageAndTheCaption) {
     EXPECT_FALSE(window.ModulePanelCaption->isVisible());
     EXPECT_EQ(window.PageModules->tabText(0), QStringLiteral("Spectral analysis"));
     EXPECT_TRUE(window.FrameFFT->isVisible());
+
+    // Pictures for a person to look at, when asked for.
+    if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR")) {
+        QMdiArea area;
+        area.resize(1100, 700);
+        auto* shown = new TfmModules;
+        area.addSubWindow(shown);
+        shown->PrepareModules(true, "");
+        area.show();
+        shown->show();
+        QApplication::processEvents();
+        area.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/modules-window.png"));
+        shown->PrepareModules(false, "");
+        QApplication::processEvents();
+        area.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/modules-window-off.png"));
+        shown->SetCloseAction(TfmModules::CloseActionKind::Free);
+    }
 }
 
 TEST_F(ModulesWindow, ClosingMinimisesUntilAllowedAndKindsFollowActivation) {
