@@ -15,6 +15,7 @@
 #include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/preferences/TfmPreferences.h"
 #include "main/shell/readers/SignalPlugins.h"
+#include "main/shell/wizard/ConfigurationWizard.h"
 #include "main/spectral/ui/SelectionReceiver.h"
 #include "main/spectral/ui/TfmModules.h"
 
@@ -53,6 +54,12 @@ MainHooks::MainHooks() {
         preferences->OnRemoveProcessingPlugins = [&AMain, preferences] {
             Tavo::RemoveProcessingPluginsButtonClick(AMain, *preferences);
         };
+        preferences->OnRunCreator = [&AMain, preferences] {
+            RunCreatorButtonClick(preferences, *preferences, [&AMain](const QString& AFile) {
+                if (auto* window = qobject_cast<Tavo::TfmModules*>(AMain.ModulesWindow.data()))
+                    window->ImportWizardSettings(AFile.toStdString());
+            });
+        };
     };
 
     // Settings: the preferences window loads them all.
@@ -68,9 +75,8 @@ MainHooks::MainHooks() {
     };
 
     // First-run configuration wizard.
-    RunConfigurationWizard = [](TfmMain&) {
-        // The wizard ends by saving the settings; without it the example folders are kept so.
-        if (fmPreferences) fmPreferences->SaveSettings();
+    RunConfigurationWizard = [](TfmMain& AMain) {
+        if (fmPreferences) return ::RunConfigurationWizard(&AMain, *fmPreferences);
         return QString();
     };
 

@@ -237,6 +237,18 @@ QString TfmMain::PrepareDirectories() {
         Hooks.SetFolderPreference(*this, QStringLiteral("NetworkDirectory"), FromStd(home + "/" + NetworkFolderName));
         Hooks.SetFolderPreference(*this, QStringLiteral("ExportDirectory"), examples);
     }
+    if (Tavo::GlobalGeneralData.FirstTime) {
+        // The marker sets and settings shipped with the program, which the wizard reads from the
+        // user's repository; what the user already has there stays.
+        const std::string shipped = Tavo::ProgramFolder() + "/" + RepositoryFolderName;
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped, ec)) {
+            if (!entry.is_directory(ec)) continue;
+            const std::string target = Tavo::GetDirectory(Tavo::dkRepository) + "/" + entry.path().filename().string();
+            CreateDirectoryChecked(FromStd(target));
+            CopyMissingFiles(entry.path().string(), target);
+        }
+    }
     if (Tavo::GlobalGeneralData.FirstTime && Hooks.RunConfigurationWizard)
         Step([&] { wizardSettings = Hooks.RunConfigurationWizard(*this); });
 

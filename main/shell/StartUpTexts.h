@@ -22,6 +22,8 @@ inline constexpr const char* PluginsKey = "Plugins";
 // puts the example event and its network configuration.
 inline constexpr const char* ExamplesFolderName = "examples";
 inline constexpr const char* NetworkFolderName = "network";
+// The data shipped beside the program for the user's repository (marker sets, settings).
+inline constexpr const char* RepositoryFolderName = "repository";
 
 inline constexpr const char* BusyCaption = "Processing...";
 inline constexpr const char* LoadingReadersText = "Loading waveform format plugins...";

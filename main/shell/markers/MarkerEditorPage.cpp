@@ -485,25 +485,32 @@ void MarkerEditorPage::ImportMarkerSettings(const QString& AFileName, bool AQuie
         Tavo::ShowInfo(ImportSucceededInfo);
 }
 
+void MarkerEditorPage::ImportMarkerFile(const QString& AFileName, bool AQuiet) {
+    try {
+        ImportMarkerSettings(AFileName, AQuiet);
+    } catch (const Orvanda::OrvEWrongOperation& e) {
+        Tavo::ShowWarning(std::string("Import procedure failed. Missing key: ") + e.Message());
+    } catch (const Orvanda::OrvEConversionError& e) {
+        Tavo::ShowWarning(std::string("Import procedure failed. Conversion problem: ") + e.Message());
+    } catch (const Orvanda::OrvException& e) {
+        Tavo::ShowWarning(std::string("Import procedure failed. ") + e.Message());
+    } catch (...) {
+        Tavo::ShowWarning("Import procedure failed.");
+    }
+    FillMarkerList(false);
+    MarkersChanged();
+}
+
 void MarkerEditorPage::ImportXMLButtonClick() {
     std::unique_ptr<QFileDialog> dialog(CreateOpenDialog(this, QStringLiteral("Import marker settings"),
                                                          ToQt(Tavo::GetDirectory(Tavo::dkRepository)),
                                                          QLatin1String(XmlFilter), QStringLiteral("xml"), 1,
                                                          QString()));
     const QStringList files = ExecFileDialog(*dialog);
-    if (!files.isEmpty()) {
-        try {
-            ImportMarkerSettings(files.first(), false);
-        } catch (const Orvanda::OrvEWrongOperation& e) {
-            Tavo::ShowWarning(std::string("Import procedure failed. Missing key: ") + e.Message());
-        } catch (const Orvanda::OrvEConversionError& e) {
-            Tavo::ShowWarning(std::string("Import procedure failed. Conversion problem: ") + e.Message());
-        } catch (const Orvanda::OrvException& e) {
-            Tavo::ShowWarning(std::string("Import procedure failed. ") + e.Message());
-        } catch (...) {
-            Tavo::ShowWarning("Import procedure failed.");
-        }
+    if (files.isEmpty()) {
+        FillMarkerList(false);
+        MarkersChanged();
+        return;
     }
-    FillMarkerList(false);
-    MarkersChanged();
+    ImportMarkerFile(files.first(), false);
 }

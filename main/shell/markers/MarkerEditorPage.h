@@ -44,6 +44,9 @@ public:
     // Replaces every definition by those of a markers file and reports the outcome (nothing on
     // success when quiet). Exceptions of the reader pass to the caller; the set is then unchanged.
     void ImportMarkerSettings(const QString& AFileName, bool AQuiet);
+    // ImportMarkerSettings with every failure reported as a warning ("Import procedure failed. ..."),
+    // then the list refilled and the marker commands rebuilt.
+    void ImportMarkerFile(const QString& AFileName, bool AQuiet);
 
     // --- Handlers (also what tests drive) -----------------------------------------------------
     void MarkerListClick();

@@ -59,9 +59,10 @@ void TfmPreferences::FillVelocityModelTable(QTreeWidget* AList) {
     AList->setUpdatesEnabled(true);
 }
 
-void TfmPreferences::LoadVelocityModelFile(const std::string& AFileName) {
+bool TfmPreferences::LoadVelocityModelFile(const std::string& AFileName) {
     auto model = std::make_unique<Tavo::VelocityModelBase>();
-    if (model->LoadFromFile(AFileName, false)) {
+    const bool loaded = model->LoadFromFile(AFileName, false);
+    if (loaded) {
         FVelocityModel = std::move(model);
         VelocityModelFile = AFileName;
         FModelLoaded = true;
@@ -72,6 +73,7 @@ void TfmPreferences::LoadVelocityModelFile(const std::string& AFileName) {
     }
     FApply->setEnabled(true);
     UpdateVelocityModelControls();
+    return loaded;
 }
 
 void TfmPreferences::TomoModelClick() {

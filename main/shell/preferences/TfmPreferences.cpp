@@ -1082,6 +1082,12 @@ void TfmPreferences::SetFolder(std::string_view AControl, const std::string& AFo
     Edit(AControl)->setText(Q(AFolder));
 }
 
+void TfmPreferences::SetSettingText(std::string_view AControl, const std::string& AText) {
+    const Tavo::PreferenceSetting* setting = Tavo::FindPreferenceByControl(AControl);
+    if (!setting) UnknownSetting(AControl);
+    ApplyStoredText(*setting, AText);
+}
+
 int TfmPreferences::GetChannelDefaultStatus() const {
     if (Button("ChannelDefaultStatus1")->isChecked()) return 0;
     if (Button("ChannelDefaultStatus2")->isChecked()) return 1;

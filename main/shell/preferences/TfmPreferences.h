@@ -106,6 +106,10 @@ public:
     // Puts a folder into one of the four folder fields ("InputDirectory", "OutputDirectory",
     // "NetworkDirectory", "ExportDirectory"); other names are refused.
     void SetFolder(std::string_view AControl, const std::string& AFolder);
+    // Puts a setting's value, in its stored form ("1"/"0" for check boxes, numbers as text), into
+    // its control, as LoadSettings does; a value that does not convert sets the default. Unknown
+    // names throw OrvEWrongOperation.
+    void SetSettingText(std::string_view AControl, const std::string& AText);
     // 0, 1 or 2: the checked channel-status radio button (2 when neither of the first two is).
     int GetChannelDefaultStatus() const;
     // Checks radio button 0, 1 or 2; any other value changes nothing.
@@ -120,8 +124,8 @@ public:
 
     // --- Velocity model and map overlay ---
     // Loads a model file (the "Load model" button and the wizard). A file that does not load leaves
-    // the current model and its name in place and warns with the file and the reason.
-    void LoadVelocityModelFile(const std::string& AFileName);
+    // the current model and its name in place and warns with the file and the reason; false then.
+    bool LoadVelocityModelFile(const std::string& AFileName);
     // Shows the model in the table: every row up to 20, else the first 10, "...", the last 10.
     void FillVelocityModelTable(QTreeWidget* AList);
     // Start-up loads (the main window's first paint): a file that does not load empties its name.

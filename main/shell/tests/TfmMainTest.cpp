@@ -84,14 +84,13 @@ private:
 };
 
 // The program reads the marker definitions at start-up and stores them back on the way out: a value
-// that is not a number goes back as its preset. On its first start it puts the example event and
-// its network into the user's example folders.
+// that is not a number goes back as its preset.
 TEST(TfmMain, ProgramStartsAndCloses) {
-    ProgramRun run(QStringLiteral("first-start"));
+    ProgramRun run(QStringLiteral("stored-markers"));
     {
         QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Markers\\Pg]\r\nName=Pg\r\nVelocity=fast\r\n");
+        settings.write("[Globals]\r\nFirstTime=0\r\n[Markers\\Pg]\r\nName=Pg\r\nVelocity=fast\r\n");
     }
     ASSERT_TRUE(run.Start());
     run.ExpectRunningThenQuit();
@@ -103,9 +102,33 @@ TEST(TfmMain, ProgramStartsAndCloses) {
     EXPECT_TRUE(stored.contains("Velocity=0"));
     EXPECT_FALSE(stored.contains("Velocity=fast"));
     EXPECT_TRUE(stored.contains("FirstTime=0"));
-    EXPECT_TRUE(QFile::exists(run.HomeFolder() + QStringLiteral("/examples/example.qsf")));
-    EXPECT_TRUE(QFile::exists(run.HomeFolder() + QStringLiteral("/examples/example.qci")));
-    EXPECT_TRUE(QFile::exists(run.HomeFolder() + QStringLiteral("/network/example.ncf")));
+}
+
+// The very first start, with no settings at all: the example event and its network go into the
+// user's example folders, the shipped marker sets and settings into the user's repository, and the
+// configuration wizard comes up; closing it (here by the quit) applies the profile it opened with,
+// so the stored settings hold that profile and the shipped marker set.
+TEST(TfmMain, TheFirstStartRunsTheWizardAndEndsWithMarkersAndPreferences) {
+    ProgramRun run(QStringLiteral("first-start"));
+    ASSERT_TRUE(run.Start());
+    run.ExpectRunningThenQuit();
+
+    QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray stored = settings.readAll();
+    EXPECT_TRUE(stored.contains("FirstTime=0"));
+    // The simple layered profile: its velocity model and coordinate system.
+    for (const char* value : {"\r\nV=5000\r\n", "\r\nVa=5900\r\n", "\r\ndd=45\r\n", "\r\ndp=-4\r\n",
+                              "\r\nDensity=2750\r\n"})
+        EXPECT_TRUE(stored.contains(value)) << value;
+    // Its marker set, with the onset pair that enters the inversion.
+    for (const char* section : {"[Markers\\Po]", "[Markers\\Pe]", "[Markers\\Pt]", "[Markers\\SStart]"})
+        EXPECT_TRUE(stored.contains(section)) << section;
+    const QString home = run.HomeFolder();
+    for (const char* file : {"/examples/example.qsf", "/examples/example.qci", "/network/example.ncf",
+                             "/repository/markers/markers-all.xml", "/repository/markers/markers-iso-smt_only.xml",
+                             "/repository/settings/settings-spectral_analysis-synthetic_seismograms.xml"})
+        EXPECT_TRUE(QFile::exists(home + QLatin1String(file))) << file;
 }
 
 // A settings file that cannot be read is reported (the program waits at the warning) and the

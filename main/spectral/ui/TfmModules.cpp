@@ -67,6 +67,10 @@ void TfmModules::ShowSpectralPage(bool AVisible) {
 
 void TfmModules::PrepareModules(bool AFeatureOn, const std::string& AWizardSettingsFile) {
     ShowSpectralPage(AFeatureOn);
+    ImportWizardSettings(AWizardSettingsFile);
+}
+
+void TfmModules::ImportWizardSettings(const std::string& AWizardSettingsFile) {
     std::error_code error;
     if (AWizardSettingsFile.empty() || !std::filesystem::is_regular_file(AWizardSettingsFile, error)) return;
     try {

@@ -46,6 +46,9 @@ public:
     // the configuration wizard chose (none when empty or missing) imported and stored. A file that
     // cannot be read is reported; the settings are stored whatever the import gave.
     void PrepareModules(bool AFeatureOn, const std::string& AWizardSettingsFile);
+    // The wizard's spectral settings file imported into the spectral module and stored (nothing for
+    // an empty or missing file); also after the wizard runs from the preferences.
+    void ImportWizardSettings(const std::string& AWizardSettingsFile);
 
     QWidget* ModulePanel = nullptr;
     QLabel* ModulePanelCaption = nullptr;

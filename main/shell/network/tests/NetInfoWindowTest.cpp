@@ -6,6 +6,7 @@
 #include "main/core/globals/GeneralData.h"
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/ShellServices.h"
+#include "main/core/testing/ScriptedReporter.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/MdiChild.h"
@@ -38,26 +39,7 @@ using Tavo::Testing::ScratchDir;
 
 namespace {
 
-// Answers the questions in turn (No once the answers run out) and records every message.
-class ScriptedReporter : public Tavo::HeadlessReporter {
-public:
-    bool YesNo(const std::string& AText) override {
-        HeadlessReporter::YesNo(AText);
-        Questions.push_back(AText);
-        if (Answers.empty()) return false;
-        const bool answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-    std::vector<std::string> Texts(Kind AKind) const {
-        std::vector<std::string> out;
-        for (const Message& message : Messages())
-            if (message.MessageKind == AKind) out.push_back(message.Text);
-        return out;
-    }
-    std::deque<bool> Answers;
-    std::vector<std::string> Questions;
-};
+using Tavo::Testing::ScriptedReporter;
 
 // The main window as the network window sees it: its three network commands and the kind of the
 // active window.

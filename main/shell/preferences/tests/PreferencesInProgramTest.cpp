@@ -20,8 +20,10 @@
 
 TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
     Tavo::ScopedHeadlessReporter reporter;
-    // A first start (no "FirstTime" stored) with one value of an earlier run.
+    // A first start (no "FirstTime" stored) with values of an earlier run; the configuration wizard
+    // sets the velocity, not the number of channels.
     Tavo::Settings().WriteString("NetConfig", "V", "6400");
+    Tavo::Settings().WriteString("NetConfig", "ChCount", "48");
     Tavo::GlobalGeneralData = Tavo::GeneralData();
     {
         TfmMain window;
@@ -31,9 +33,23 @@ TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
         window.Hooks.CreateProgramForms(window);
         ASSERT_NE(fmPreferences, nullptr);
         EXPECT_EQ(&Tavo::CurrentPreferences(), fmPreferences);
+        // The wizard of the first start, closed as it opened: its profile (the simple layered model).
+        std::string wizard;
+        QTimer wizardCloser;
+        QObject::connect(&wizardCloser, &QTimer::timeout, [&wizard] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !wizard.empty()) return;
+            wizard = modal->objectName().toStdString();
+            modal->close();
+        });
+        wizardCloser.start(10);
         window.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.FirstPaintDone(); }, 10000));
-        EXPECT_EQ(Tavo::CurrentPreferences().Integer("V"), 6400);
+        wizardCloser.stop();
+        EXPECT_EQ(wizard, "fmCreator");
+        EXPECT_EQ(Tavo::CurrentPreferences().Integer("ChCount"), 48);
+        EXPECT_EQ(Tavo::CurrentPreferences().Integer("V"), 5000);
+        EXPECT_EQ(Tavo::CurrentPreferences().Integer("dd"), 45);
         EXPECT_EQ(Tavo::Settings().ReadString("Seismograms", "PWaveName", ""), "Po");
         // The example folders of the first start are stored for the next one.
         const std::string input = Tavo::CurrentShellServices().InputDirectory();
