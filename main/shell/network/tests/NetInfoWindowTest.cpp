@@ -387,6 +387,8 @@ TEST_F(NetworkWindow, CopiesAFileUnderANewPlainName) {
                         PickSource(ADialog, QStringLiteral("net.ncf"));
                         EXPECT_EQ(ADialog.Source->text(), QStringLiteral("net.ncf"));
                         QTest::keyClicks(ADialog.Filename, QStringLiteral("net2"));
+                        if (const char* out = std::getenv("TAVO_SHOT_DIR"))
+                            ADialog.grab().save(QString::fromLocal8Bit(out) + "/copy-network.png");
                         QTest::mouseClick(ADialog.Button1, Qt::LeftButton);
                     }});
     ASSERT_TRUE(std::filesystem::exists(Path("net2.ncf")));

@@ -519,10 +519,11 @@ TEST_F(Wizard, ThePreferencesButtonAsksRunsImportsAndOffersToClose) {
 TEST_F(Wizard, EveryPageIsReadableOnALaptopScreen) {
     TfmCreator wizard;
     wizard.show();
+    const char* out = std::getenv("TAVO_SHOT_DIR");
+    if (out) wizard.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/wizard-1.png"));
     Click(wizard.Right);
     Click(wizard.ModifySettings);
     EXPECT_EQ(wizard.size(), QSize(738, 591));
-    const char* out = std::getenv("TAVO_SHOT_DIR");
     for (int page = 1; page < TfmCreator::PageCount; ++page) {
         QCoreApplication::processEvents();
         QWidget* current = wizard.PControl->currentWidget();
