@@ -36,6 +36,7 @@ struct PairSpec {
     bool Smt;          // the pair's amplitudes enter the moment tensor inversion
     bool Refraction;   // a refracted wave of the layered model
     bool RefractionTop;
+    double Velocity;           // m/s, used when the marker's Default box is cleared
     double AdditionalDistance; // m
     double Takeoff;            // degrees
     Tavo::TColor BeginColour;
@@ -44,17 +45,17 @@ struct PairSpec {
 };
 
 const PairSpec Direct{"Po", "Pe", "Direct P onset", "Direct P pulse end", Tavo::wtPrimary, true, false, false,
-                      0, 0, 255, 16711680, 'P'};
+                      5000, 0, 0, 255, 16711680, 'P'};
 const PairSpec RefractedTop{"Pt", "Pte", "P onset refracted from the top boundary", "Pulse end of Pt",
-                            Tavo::wtPrimary, true, true, true, 300, 64, 32768, 8421376, 'T'};
+                            Tavo::wtPrimary, true, true, true, 5900, 300, 64, 32768, 8421376, 'T'};
 const PairSpec RefractedBottom{"Pb", "Pbe", "P onset refracted from the bottom boundary", "Pulse end of Pb",
-                               Tavo::wtPrimary, true, true, false, 500, 72, 8388736, 33023, 'B'};
+                               Tavo::wtPrimary, true, true, false, 5600, 500, 72, 8388736, 33023, 'B'};
 const PairSpec PWindow{"PStart", "PEnd", "Start of the P window of the spectral analysis",
                        "End of the P window of the spectral analysis", Tavo::wtPrimary, false, false, false,
-                       0, 0, 32896, 4210816, 0};
+                       5000, 0, 0, 32896, 4210816, 0};
 const PairSpec SWindow{"SStart", "SEnd", "Start of the S window of the spectral analysis",
                        "End of the S window of the spectral analysis", Tavo::wtSecondary, false, false, false,
-                       0, 0, 16711935, 16512, 0};
+                       2900, 0, 0, 16711935, 16512, 0};
 
 void AddPair(Tavo::MarkerBaseClass& AMarkers, const PairSpec& APair) {
     MarkerDescription begin = Tavo::PresetMarkerDescription(APair.Begin);
@@ -69,6 +70,7 @@ void AddPair(Tavo::MarkerBaseClass& AMarkers, const PairSpec& APair) {
     begin.SMTInversion = APair.Smt;
     begin.Refraction = APair.Refraction;
     begin.RefractionTop = APair.RefractionTop;
+    begin.Velocity = APair.Velocity;
     begin.AdditionalDistance = APair.AdditionalDistance;
     begin.Takeoff = APair.Takeoff;
     begin.Shortcut = APair.Shortcut;

@@ -353,6 +353,22 @@ TEST_F(NetworkWindow, UnsavedEditsAreSavedOrDroppedAsAnswered) {
     }
 }
 
+// A save that cannot be written (a full disk) is reported, and the file on disk stays as it was.
+TEST_F(NetworkWindow, ASaveThatCannotBeWrittenIsReportedAndKeepsTheFile) {
+    Write("a.ncf", MakeNetwork({1, 2, 3, 4, 5, 6, 7, 8}));
+    Write("b.ncf", MakeNetwork({5}));
+    const std::string before = Tavo::Testing::ReadText(Path("a.ncf"));
+    Make();
+    Choose(QStringLiteral("a.ncf"));
+    Click(Window->AddButton);
+    Reporter.Answers = {true};
+    Tavo::Testing::WithFileSizeLimit(64, [&] { Choose(QStringLiteral("b.ncf")); });
+    EXPECT_EQ(Reporter.Questions, std::vector<std::string>{"Save file: " + Path("a.ncf") + "?"});
+    EXPECT_EQ(Reporter.Texts(Tavo::HeadlessReporter::Kind::Error).size(), 1u);
+    EXPECT_EQ(Tavo::Testing::ReadText(Path("a.ncf")), before);
+    EXPECT_EQ(Idents(), (QStringList{"5"}));
+}
+
 TEST_F(NetworkWindow, ReloadCopyAndRemoveAskBeforeTheyDropEdits) {
     for (int command = 0; command < 3; ++command) {
         SCOPED_TRACE(command);
