@@ -58,6 +58,12 @@ TEST_F(OpenCommand, TheExampleOpensIntoAWindowWithItsPropertiesConfirmed) {
     EXPECT_EQ(Main->OpenFileList, QStringList{QString::fromStdString(InputFile("example.qsf"))});
     EXPECT_EQ(Main->ActiveWindowKind(), wkSeismogram);
     EXPECT_EQ(window->CurrentChannel, 0);
+    // The first channel's trace is in both panes.
+    for (Orvanda::TOrvGraph* pane : {window->Graph1, window->Graph2}) {
+        const Orvanda::TOrvGraphSeries* trace = pane->FindSeries("Seismogram");
+        ASSERT_NE(trace, nullptr);
+        EXPECT_GT(trace->GetN(), 100);
+    }
     EXPECT_TRUE(Logs.empty()) << "a clean load shows no log";
 
     // The dialog as it was set up: the input folder, every readable file preselected.
