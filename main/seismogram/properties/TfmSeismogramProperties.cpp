@@ -4,6 +4,7 @@
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/Numbers.h"
+#include "main/core/ui/DBSLocationLoad.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/NumberEdit.h"
 
@@ -287,6 +288,8 @@ void TfmSeismogramProperties::FormShow() {
     LoadDBS->hide();
     RUZAContent->hide();
 }
+
+void TfmSeismogramProperties::LoadDBSClick() { LoadDBSLocation(this, X, Y, Z); }
 
 void TfmSeismogramProperties::Button1Click() {
     QWidget* page = PageControl1->currentWidget();

@@ -72,8 +72,8 @@ public:
     QPushButton* ButtonOK;
     QPushButton* ButtonCancel;
 
-    // Loads nothing: DBS files are not read by this dialog.
-    void LoadDBSClick() {}
+    // Asks for a DBS event record and puts its event location into X, Y and Z.
+    void LoadDBSClick();
 
 public slots:
     void accept() override;

@@ -45,7 +45,10 @@ void TfmMain::mImportExecute() {
                 Tavo::ShowWarning(NoSignalDefinitionWarning);
                 return;
             }
-            if (dialog.ImportFromPHASE->isChecked()) ImportPhaseFile(this, *seismogram);
+            if (dialog.ImportFromPHASE->isChecked())
+                ImportPhaseFile(this, *seismogram);
+            else
+                ImportDBSLocation(this, *seismogram);
         } catch (...) {
             std::string message;
             if (!KnownExceptionText(message)) throw;

@@ -4,6 +4,7 @@
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/DBSLocationLoad.h"
 #include "main/core/ui/FileDialogs.h"
+#include "main/seismogram/properties/TfmSeismogramProperties.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/exchange/NetworkImport.h"
 #include "main/shell/exchange/PhaseFile.h"
@@ -60,6 +61,15 @@ void ImportPhaseFile(QWidget* AOwner, TfmMBI& AWindow) {
     AWindow.SetModified(true);
     // The document keeps its own properties: they go through the dialog and back.
     AWindow.FillPropertiesDialog();
+    AWindow.ApplyPropertiesDialog();
+    AWindow.PControlChange();
+}
+
+void ImportDBSLocation(QWidget* AOwner, TfmMBI& AWindow) {
+    AWindow.FillPropertiesDialog();
+    TfmSeismogramProperties& dialog = SeismogramPropertiesDialog();
+    if (!LoadDBSLocation(AOwner, dialog.X, dialog.Y, dialog.Z)) return;
+    AWindow.SetModified(true);
     AWindow.ApplyPropertiesDialog();
     AWindow.PControlChange();
 }

@@ -28,3 +28,10 @@ void ImportBrennikNetwork(QWidget* AOwner, TfmNETInfo* ANetworkWindow);
 // the markers, "Operation finished successfully.", the window marked modified, its properties passed
 // through the properties dialog and back, and its visible tab refreshed.
 void ImportPhaseFile(QWidget* AOwner, TfmMBI& AWindow);
+
+// DBS event record -> event location of the seismogram window: the properties dialog filled from
+// the document, the record's X, Y and Z put into its location fields (an open dialog for "*.dbs"),
+// the document marked modified, the dialog written back and the visible tab refreshed. A cancelled
+// dialog or a file that is no DBS record (warning "Unable to import <file>. Operation aborted.")
+// leaves the document as it was.
+void ImportDBSLocation(QWidget* AOwner, TfmMBI& AWindow);

@@ -1,15 +1,19 @@
 // The import command from the main window: older network files, and what needs a seismogram window.
+#include "main/core/binary/LittleEndian.h"
+#include "main/core/dbs/DBSFile.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/IniFile.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/seismogram/document/tests/DocumentTesting.h"
+#include "main/seismogram/properties/TfmSeismogramProperties.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/exchange/TfmImport.h"
 #include "main/shell/exchange/tests/ExchangeTestSupport.h"
 #include "main/shell/network/TfmNETInfo.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -234,4 +238,45 @@ TEST_F(SeismogramImport, BadPhaseFilesWriteNothing) {
     Dialogs.Answer("");
     RunImport(PhaseChoice);
     EXPECT_FALSE(Seismogram->Document.HasMarkerSection(0));
+}
+
+// The location of a 3446-byte DBS record reaches the document through the properties dialog; a
+// file of another size warns and leaves the document unmodified; the dialog's own "Load DBS" uses
+// the same routine.
+TEST_F(SeismogramImport, DBSLocationReachesTheDocument) {
+    std::vector<std::uint8_t> record(Tavo::DBSFile::ShortSize, ' ');
+    Tavo::LittleEndian::PutF64(record.data() + 70, 1234.9);
+    Tavo::LittleEndian::PutF64(record.data() + 78, -56.2);
+    Tavo::LittleEndian::PutF64(record.data() + 86, 789.0);
+    Tavo::Testing::WriteBytes(Window.File("event.dbs"), record);
+    Tavo::Testing::WriteBytes(Window.File("short.dbs"), std::vector<std::uint8_t>(100, ' '));
+    const double x = Seismogram->Document.ReadFloat("Info", "X", 0);
+
+    Dialogs.Answer(Window.File("short.dbs"));
+    RunImport([](TfmImport& d) { return d.ImportFromDBS; });
+    EXPECT_EQ(MessagesOf(Window.Reporter.Get(), Kind::Warning),
+              std::vector<std::string>{"Unable to import " + Window.File("short.dbs") + ". Operation aborted."});
+    EXPECT_FALSE(Seismogram->Modified);
+    EXPECT_EQ(Seismogram->Document.ReadFloat("Info", "X", 0), x);
+    Dialogs.Answer("");
+    RunImport([](TfmImport& d) { return d.ImportFromDBS; });
+    EXPECT_FALSE(Seismogram->Modified);
+
+    Window.Reporter->ClearMessages();
+    Dialogs.Answer(Window.File("event.dbs"));
+    RunImport([](TfmImport& d) { return d.ImportFromDBS; });
+    ASSERT_EQ(Dialogs.Shown.size(), 3u);
+    EXPECT_EQ(Dialogs.Shown[2].Suffix, QStringLiteral("dbs"));
+    EXPECT_TRUE(Window.Reporter->Messages().empty());
+    EXPECT_TRUE(Seismogram->Modified);
+    EXPECT_EQ(Seismogram->Document.ReadFloat("Info", "X", 0), 1234);
+    EXPECT_EQ(Seismogram->Document.ReadFloat("Info", "Y", 0), -56);
+    EXPECT_EQ(Seismogram->Document.ReadFloat("Info", "Z", 0), 789);
+
+    TfmSeismogramProperties& dialog = SeismogramPropertiesDialog();
+    dialog.X->clear();
+    Dialogs.Answer(Window.File("event.dbs"));
+    dialog.LoadDBSClick();
+    EXPECT_EQ(dialog.X->text(), QStringLiteral("1234"));
+    EXPECT_EQ(dialog.Y->text(), QStringLiteral("-56"));
 }
