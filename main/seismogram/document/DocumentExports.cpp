@@ -18,6 +18,9 @@ namespace Tavo {
 
 namespace {
 
+// The first signal-file version whose channel records hold marker slots.
+constexpr double QSFFirstMarkerVersion = 1.1;
+
 // The standard stream's default form (six significant digits), whatever the process's locale.
 class StreamText {
 public:
@@ -182,6 +185,8 @@ bool SignalFile::WriteMarkersToQSF(const std::string& AFileName) {
     try {
         Orvanda::TavoSignalFile file;
         if (!file.Load(AFileName)) return false;
+        // Records of a 1.0 file carry no marker slots: nothing could be stored, so say so.
+        if (file.Version < QSFFirstMarkerVersion) return false;
         const unsigned last = GetMaxChannel();
         if (static_cast<unsigned>(file.ChannelCount()) <= last) return false;
         const MarkerBaseClass* markers = MarkerDefinitions();

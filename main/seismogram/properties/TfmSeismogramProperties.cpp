@@ -221,6 +221,7 @@ bool TfmSeismogramProperties::ListNetworkFiles(const QStringList& APaths, const 
         }
         if (name == ARemembered) remembered = row;
     }
+    ListaPlikowNCF->header()->resizeSections(QHeaderView::ResizeToContents);
     NetworkLists->setCurrentWidget(APaths.isEmpty() ? static_cast<QWidget*>(Panel3) : ListaPlikowNCF);
     ListaPlikowNCF->clearSelection();
     if (remembered) {
@@ -232,6 +233,7 @@ bool TfmSeismogramProperties::ListNetworkFiles(const QStringList& APaths, const 
 }
 
 void TfmSeismogramProperties::ShowStationList() {
+    Lista->header()->resizeSections(QHeaderView::ResizeToContents);
     NetworkLists->setCurrentWidget(Lista);
     ButtonOK->setEnabled(true);
 }

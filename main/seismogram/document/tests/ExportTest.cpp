@@ -147,4 +147,10 @@ TEST_F(ExportTest, MarkersIntoTheSlotsOfASignalFile) {
     EXPECT_EQ(file.GetChannel(3).MarkerCodes[0], 22);
     EXPECT_EQ(file.GetChannel(3).MarkerTimes[0], 0.7);
     EXPECT_FALSE(doc->WriteMarkersToQSF(Dir.File("absent.qsf")));
+
+    file.SetVersion("1.0");
+    ASSERT_TRUE(file.Save(Dir.File("old.qsf")));
+    const std::string before = ReadText(Dir.File("old.qsf"));
+    EXPECT_FALSE(doc->WriteMarkersToQSF(Dir.File("old.qsf"))) << "a 1.0 file has no marker slots";
+    EXPECT_EQ(ReadText(Dir.File("old.qsf")), before);
 }
