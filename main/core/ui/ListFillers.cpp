@@ -102,6 +102,13 @@ void FillStationList(const Tavo::NetFileInfo& ANetwork, QTreeWidget* AView) {
     }
 }
 
+void FitColumnsOnce(QTreeWidget* AView) {
+    static const char* const fitted = "tavoColumnsFitted";
+    if (!AView || AView->topLevelItemCount() == 0 || AView->property(fitted).toBool()) return;
+    for (int c = 0; c < AView->columnCount(); ++c) AView->resizeColumnToContents(c);
+    AView->setProperty(fitted, true);
+}
+
 void SortTopLevelRows(QTreeWidget* AView, const std::function<bool(const QTreeWidgetItem*, const QTreeWidgetItem*)>& ALess) {
     if (!AView) return;
     const QSignalBlocker blocker(AView);

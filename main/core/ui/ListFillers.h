@@ -31,6 +31,10 @@ void SortTopLevelRows(QTreeWidget* AView, const std::function<bool(const QTreeWi
 // texts without regard to case; descending reverses the order.
 void SortRowsByColumn(QTreeWidget* AView, int AColumn, bool AAscending, bool ANumeric);
 
+// Fits every column to its texts the first time the list has rows; later fills keep the widths
+// (the user's own among them).
+void FitColumnsOnce(QTreeWidget* AView);
+
 // The texts of the block-kind and wave-type columns; empty for unknown codes.
 const char* MarkerBlockKindText(int AMarkerType);
 const char* MarkerWaveKindText(int AWaveType);

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -49,6 +50,7 @@ class QTreeWidget;
 
 namespace Tavo {
 class NetFileInfo;
+struct ChannelUse;
 }
 
 class TfmMBI : public QWidget, public MdiChild {
@@ -158,6 +160,13 @@ public:
     void ApplyTemplate(const std::string& APath);
     void RefreshTemplateList();
     void TabSiecResize();
+    // Handlers of the tab's controls (jobprep).
+    void NetListClick();
+    void NetListMouseDown(const QPoint& APosition);
+    void NetListColumnClick(int AColumn);
+    void ReadNetTemplateButtonClick();
+    void WriteNetTemplateButtonClick();
+    void RemoveNetTemplateBufferClick();
 
     // ---- processing tab and jobs (TfmMBIProcessingTab.cpp) ------------------------------------
     // Builds the content of TabINP; called once by the constructor.
@@ -169,6 +178,9 @@ public:
     void IncProcessCounter();
     QString GetProcessID() const;
     Tavo::NetFileInfo* GetNetwork();
+    // Handlers of the list (jobprep).
+    void INPListClick();
+    void INPListColumnClick(int AColumn);
 
     // ---- spectral selections (TfmMBISelections.cpp) -------------------------------------------
     void SendSelections();
@@ -244,6 +256,13 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // Network tab helpers (jobprep).
+    void ShowChannelUse(const std::vector<Tavo::ChannelUse>& AChannels);
+    void SortNetList();
+    std::string ChosenTemplatePath(const char* AEmptyWarning);
+    // Processing tab helper (jobprep).
+    void SortInputList();
+
     void BuildForm();
     void BuildSeismogramTab();
     void BuildStatusBar();
