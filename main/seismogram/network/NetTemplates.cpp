@@ -21,6 +21,9 @@ std::vector<std::string> ListNetTemplates() {
     std::vector<std::string> names;
     const std::string folder = GetDirectory(dkRepository);
     if (folder.empty()) return names;
+    // The repository is the program's own folder under the home folder: made when missing, without
+    // troubling the user (every new seismogram window lists it).
+    ForceDirectories(folder);
     for (const std::string& file : ListDirectoryFiles(folder, std::string("*") + NetTemplateExtension)) {
         // The mask ignores letter case; a name is usable only with the extension as it is written.
         const std::size_t cut = file.find(NetTemplateExtension);

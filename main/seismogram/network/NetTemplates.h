@@ -22,7 +22,7 @@ std::string RemoveTemplateQuestion(const std::string& APath);
 std::string NetTemplatePath(const std::string& AName);
 
 // The names of the templates in the repository folder (file names cut before the first
-// ".nettemplate"), sorted. A missing folder is reported, created and lists nothing.
+// ".nettemplate"), sorted. A missing folder is created and lists nothing.
 std::vector<std::string> ListNetTemplates();
 
 } // namespace Tavo

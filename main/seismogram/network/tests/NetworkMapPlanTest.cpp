@@ -147,12 +147,11 @@ TEST(NetTemplates, TheListOfAMissingOrFilledFolder) {
     const std::string folder = GetDirectory(dkRepository);
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(ListNetTemplates().empty());
-    ASSERT_EQ(reporter->Messages().size(), 1u);
-    EXPECT_EQ(reporter->Messages()[0].Text, "Directory: " + folder + " does not exist. Program will create it automatically.");
+    EXPECT_TRUE(reporter->Messages().empty());
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     for (const char* file : {"b.nettemplate", "a.nettemplate", "c.nettemplate.nettemplate", "d.txt", ".nettemplate"})
         Testing::WriteText(folder + "/" + file, "0\r\n");
     std::filesystem::create_directory(folder + "/e.nettemplate");
     EXPECT_EQ(ListNetTemplates(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(reporter->Messages().size(), 1u);
+    EXPECT_TRUE(reporter->Messages().empty());
 }

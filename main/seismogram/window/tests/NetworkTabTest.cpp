@@ -283,6 +283,7 @@ TEST_F(NetworkTab, TemplatesAreWrittenAppliedAndRemoved) {
 TEST_F(NetworkTab, TemplateNamesThatAreNoPlainFileNamesTouchNothing) {
     TabWindow window(FourChannels(), "");
     window->DrawNetworkMap();
+    std::filesystem::create_directories(GetDirectory(dkRepository));
     const std::string outside = GetDirectory(dkRepository) + "/../x.nettemplate";
     Testing::WriteText(outside, "4\r\n0\t0\t1\r\n1\t0\t1\r\n2\t0\t1\r\n3\t0\t1\r\n");
     const struct {
