@@ -63,7 +63,8 @@ function(tavo_add_window_library name)
   if(NOT TAVO_BUILD_TESTS)
     return()
   endif()
-  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${W_ROOT}/*/tests/*.cpp ${W_ROOT}/tests/*.cpp)
+  # A window folder may sit one level deeper, beside the headless library it shows (database/ui).
+  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${W_ROOT}/*/*/tests/*.cpp ${W_ROOT}/*/tests/*.cpp ${W_ROOT}/tests/*.cpp)
   # Sub-folders of a tests/ folder hold what the tests build or read (test modules, fixtures).
   list(FILTER _tests EXCLUDE REGEX "/tests/[^/]+/")
   foreach(_ex IN LISTS W_EXCLUDE)

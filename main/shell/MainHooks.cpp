@@ -7,6 +7,7 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/ShellServices.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/results/database/ui/TfmDatabase.h"
 #include "main/results/jobs/TfmThreads.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/info/InfoWindows.h"
@@ -94,7 +95,7 @@ MainHooks::MainHooks() {
     };
 
     // Database window (kind 9).
-    CreateDatabaseWindow = [](TfmMain&) -> QWidget* { return nullptr; };
+    CreateDatabaseWindow = [](TfmMain&) -> QWidget* { return new Tavo::TfmDatabase(); };
 
     // Installing downloaded updates; it always reloads the plug-ins.
     InstallUpdates = [](TfmMain& AMain) { AMain.ReloadPlugins(false, QString()); };

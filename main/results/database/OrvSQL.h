@@ -126,6 +126,8 @@ public:
 
     // Appends one line to the log (when logging and the log is open); escaped as above.
     void Log(std::string_view ALine);
+    // True while log lines reach the log file.
+    bool LogOpen() const { return FLogging && FLog; }
 
     // SQLite's message and primary result code of the last statement that failed ("" and 0 before any).
     const std::string& LastError() const { return FLastError; }

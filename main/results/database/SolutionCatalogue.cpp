@@ -138,15 +138,18 @@ CatalogueRefresh RefreshSolutionCatalogue(const std::string& AOutputFolder, cons
         result.Warning = "The solution database " + ADatabaseFile + " cannot be used: " + sql->LastError() + ".";
         return result;
     }
-    const std::string logWarning =
-        "Not every solution file could be catalogued. The reasons are written in the log file " + ALogFile + ".";
+    // Where to read why; without a log (it could not be opened) the last reason itself.
+    const auto logWarning = [&] {
+        if (!sql->LogOpen()) return "Not every solution file could be catalogued: " + sql->LastError() + ".";
+        return "Not every solution file could be catalogued. The reasons are written in the log file " + ALogFile + ".";
+    };
 
     // Without the stored rows every file would look new and be inserted a second time.
     OrvSQLTable stored;
     std::vector<std::string> ids, names, ages;
     if (!sql->Query(SelectAges, &stored) || !stored.GetColumnText("id", ids) || !stored.GetColumnText("filename", names) ||
         !stored.GetColumnText("age", ages)) {
-        result.Warning = logWarning;
+        result.Warning = logWarning();
         return result;
     }
     std::unordered_map<std::string, StoredRow> byName;
@@ -219,7 +222,7 @@ CatalogueRefresh RefreshSolutionCatalogue(const std::string& AOutputFolder, cons
     } else {
         failed = true;
     }
-    if (failed) result.Warning = logWarning;
+    if (failed) result.Warning = logWarning();
     return result;
 }
 

@@ -197,12 +197,14 @@ TEST(StartUp, TheWizardComesBeforeThePermanentWindowsAndTheExampleFoldersAreSet)
     EXPECT_EQ(Tavo::GetDirectory(Tavo::dkNetwork), home + "/network");
     for (const char* folder : {"/examples", "/network", "/plugins", "/updates"})
         EXPECT_TRUE(QDir(QString::fromStdString(home + folder)).exists()) << folder;
-    // The permanent windows are there (the two of the test and the modules window), minimised.
-    ASSERT_EQ(window.MdiArea()->subWindowList().size(), 3);
+    // The permanent windows are there (the two of the test, the modules and the database window),
+    // minimised.
+    ASSERT_EQ(window.MdiArea()->subWindowList().size(), 4);
     for (QMdiSubWindow* sub : window.MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMinimized());
     EXPECT_NE(window.NetInfoWindow, nullptr);
     EXPECT_NE(window.ThreadsWindow, nullptr);
     EXPECT_NE(window.ModulesWindow, nullptr);
+    EXPECT_NE(window.DatabaseWindow, nullptr);
     EXPECT_EQ(window.PermanentWindow(wkNetwork), window.NetInfoWindow.data());
 }
 

@@ -93,27 +93,31 @@ TEST(OrvSQL, EveryTenthStatementIsFollowedByTheStatisticsUnlessItDidNotCompile) 
     ScratchDir dir;
     {
         OrvSQL sql(dir.File("t.sqlite"), true, dir.File("t.log"));
-        for (int i = 1; i <= 25; ++i) sql.Query(i == 20 ? "NOT SQL;" : "SELECT " + std::to_string(i) + ";");
-        EXPECT_EQ(sql.QueryCount(), 25u);
+        for (int i = 1; i <= 35; ++i) sql.Query(i == 30 ? "NOT SQL;" : "SELECT " + std::to_string(i) + ";");
+        EXPECT_EQ(sql.QueryCount(), 35u);
     }
     const std::vector<std::string> lines = LogLines(dir.File("t.log"));
     std::vector<std::string> expected{"[C] Log session opened.", "[C] Opening/creating '" + dir.File("t.sqlite") + "'"};
-    for (int i = 1; i <= 25; ++i) {
-        if (i == 20) {
+    for (int i = 1; i <= 35; ++i) {
+        if (i == 30) {
             expected.push_back("[Q] NOT SQL;");
             expected.push_back("[*] near \"NOT\": syntax error");
             continue;
         }
         expected.push_back("[Q] SELECT " + std::to_string(i) + ";");
-        if (i == 10) expected.push_back("[P]");
+        if (i % 10 == 0) expected.push_back("[P] " + std::to_string(i));
     }
     for (const char* line : {"[C] Closing database object.", "[C] Database object closed.", "[C] Closing log file."})
         expected.push_back(line);
     ASSERT_EQ(lines.size(), expected.size());
-    const std::regex statistics(R"(\[P\] Executed 10 queries so far\. \(average \d+\.\d{3} queries/s\))");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (expected[i] == "[P]") EXPECT_TRUE(std::regex_match(lines[i], statistics)) << lines[i];
-        else EXPECT_EQ(lines[i], expected[i]);
+        if (expected[i].rfind("[P] ", 0) == 0) {
+            const std::regex statistics("\\[P\\] Executed " + expected[i].substr(4) +
+                                        " queries so far\\. \\(average \\d+\\.\\d{3} queries/s\\)");
+            EXPECT_TRUE(std::regex_match(lines[i], statistics)) << lines[i];
+        } else {
+            EXPECT_EQ(lines[i], expected[i]);
+        }
     }
 }
 

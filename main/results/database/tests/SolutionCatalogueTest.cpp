@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <unistd.h>
 
 using namespace Tavo;
 using namespace Tavo::CatalogueTesting;
@@ -293,6 +294,22 @@ TEST_F(Catalogue, WorksWithoutALogFile) {
     EXPECT_EQ(refresh.Warning, "");
     EXPECT_EQ(refresh.Inserted, 1);
     EXPECT_TRUE(fs::is_directory(Log()));
+
+    // With no log to point to, the warning says why itself.
+    fs::remove(Db());
+    OtherConnection(Db()).Run("CREATE TABLE qcf(name TEXT);");
+    EXPECT_EQ(Refresh().Warning, "Not every solution file could be catalogued: no such column: id.");
+}
+
+TEST_F(Catalogue, AReadOnlyHomeFolderIsReportedAndLeftUntouched) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    Write("a.qcf");
+    fs::permissions(Home.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const CatalogueRefresh refresh = Refresh();
+    fs::permissions(Home.Path(), fs::perms::owner_all);
+    EXPECT_EQ(refresh.Warning, "[C] Cannot open/create SQLite database.\n" + Db());
+    EXPECT_FALSE(refresh.Listed);
+    EXPECT_TRUE(fs::is_empty(Home.Path()));
 }
 
 TEST_F(Catalogue, RowsEditedElsewhereAreRewrittenOrKept) {
