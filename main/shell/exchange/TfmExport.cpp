@@ -5,6 +5,7 @@
 #include "main/shell/MainIcons.h"
 #include "main/shell/info/InfoPictures.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -333,8 +334,10 @@ bool TfmExport::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == Separator && AEvent->type() == QEvent::FocusOut) {
         // Leaving the field inside the dialog; switching to another window is no exit.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && Separator->isEnabled() &&
-            isVisible() && !SeparatorExit()) {
+        // A click on Cancel is no reason to insist.
+        const bool cancelling = reason == Qt::MouseFocusReason && QApplication::focusWidget() == ButtonCancel;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !cancelling &&
+            Separator->isEnabled() && isVisible() && !SeparatorExit()) {
             FExitWarned = true;
             QTimer::singleShot(0, this, [this] { FExitWarned = false; });
         }

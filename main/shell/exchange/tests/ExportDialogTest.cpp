@@ -158,6 +158,15 @@ TEST(ExportDialog, EmptySeparatorIsRefused) {
     EXPECT_EQ(MessagesOf(reporter.Get(), Kind::Warning).size(), 1u);
     EXPECT_TRUE(dialog.isVisible());
 
+    // Cancel is no exit that needs a separator.
+    reporter->ClearMessages();
+    QTest::mouseClick(dialog.ButtonCancel, Qt::LeftButton);
+    EXPECT_TRUE(reporter->Messages().empty());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(ExchangeTest::ShowActive(&dialog));
+
+    dialog.Separator->setFocus();
     QTest::keyClicks(dialog.Separator->lineEdit(), QStringLiteral("|"));
     QTest::mouseClick(dialog.ButtonExport, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

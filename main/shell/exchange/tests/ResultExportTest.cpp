@@ -6,7 +6,7 @@
 #include "main/engine/SMTThreadStruct.h"
 #include "main/results/output/OpenSolutionFile.h"
 #include "main/results/output/TfmOutput.h"
-#include "main/shell/exchange/ExportWriters.h"
+#include "main/shell/exchange/ExportCommand.h"
 #include "main/shell/exchange/TfmExport.h"
 #include "main/shell/exchange/tests/ExchangeTestSupport.h"
 
@@ -269,4 +269,13 @@ TEST_F(ResultExport, TextWindowsWriteTheirContent) {
         window->parentWidget()->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The default name of the result exports: the waveform's base name in lower case.
+TEST(ResultExportName, LowerCaseBaseName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/events/EVENT.MBI", "event"}, {"C:\\Data\\Ev_01.mbi", "ev_01"}, {"/data/a.b.QSF", "a.b"},
+        {"NOEXT", "noext"},                  {"", ""},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(ResultExportName(path).toStdString(), name) << path;
 }
