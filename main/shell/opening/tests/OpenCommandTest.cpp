@@ -56,7 +56,9 @@ TEST_F(OpenCommand, TheExampleOpensIntoAWindowWithItsPropertiesConfirmed) {
     EXPECT_EQ(window->windowTitle(), "example.qsf");
     EXPECT_EQ(window->WindowNumber, 1);
     EXPECT_EQ(Main->OpenFileList, QStringList{QString::fromStdString(InputFile("example.qsf"))});
+    EXPECT_EQ(ModalDialogs, std::vector<QString>{"fmSeismogramProperties"}) << "the properties dialog, at once";
     EXPECT_EQ(Main->ActiveWindowKind(), wkSeismogram);
+    EXPECT_EQ(window->NetList->topLevelItemCount(), 12);
     EXPECT_EQ(window->CurrentChannel, 0);
     // The first channel's trace is in both panes.
     for (Orvanda::TOrvGraph* pane : {window->Graph1, window->Graph2}) {
@@ -89,6 +91,20 @@ TEST_F(OpenCommand, TheDefinitionOpensItsRecordingAndASecondCopyIsRefused) {
         EXPECT_EQ(Warnings(), std::vector<std::string>{Tavo::SecondCopyWarning}) << again;
     }
     EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(OpenCommand, CancelInThePropertiesLeavesNoWindow) {
+    PutExample();
+    ConfirmProperties = false;
+    Open(InputFile("example.qsf"));
+    EXPECT_EQ(ModalDialogs.size(), 1u);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_TRUE(Main->OpenFileList.isEmpty());
+    // Nothing holds the file now: it opens again.
+    ConfirmProperties = true;
+    Open(InputFile("example.qsf"));
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows()[0]->WindowNumber, 2);
 }
 
 TEST_F(OpenCommand, ASolutionFileOpensInAResultWindow) {

@@ -5,6 +5,7 @@
 #include "main/core/platform/TempFolder.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/FileDialogs.h"
+#include "main/seismogram/properties/TfmSeismogramProperties.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/log/TfmLog.h"
 #include "main/shell/network/TfmNETInfo.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace OpeningTest {
 
@@ -80,7 +82,11 @@ void OpeningFixture::TearDown() {
 
 void OpeningFixture::AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
+    if (!modal) {
+        // The dialog answered last has gone (the properties dialog comes back for the next window).
+        FAnswered = nullptr;
+        return;
+    }
     if (auto* log = qobject_cast<TfmLog*>(modal)) {
         std::vector<LogLine> lines;
         const QTextDocument* document = log->Log->document();
@@ -94,13 +100,31 @@ void OpeningFixture::AnswerModal() {
         QTest::mouseClick(log->ButtonClose, Qt::LeftButton);
         return;
     }
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        ModalDialogs.push_back(dialog->objectName());
-        if (ConfirmProperties)
-            dialog->accept();
-        else
-            dialog->reject();
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog) return;
+    if (dialog == FAnswered) {
+        // Still open after the answer: OK was refused. The test sees it and the dialog is cancelled.
+        ModalDialogs.push_back(QStringLiteral("refused"));
+        FAnswered = nullptr;
+        dialog->reject();
+        return;
     }
+    FAnswered = dialog;
+    ModalDialogs.push_back(dialog->objectName());
+    if (auto* properties = qobject_cast<TfmSeismogramProperties*>(dialog)) {
+        // A recording without station records needs its network file: the user clicks the first.
+        QTreeWidget* files = properties->ListaPlikowNCF;
+        if (ConfirmProperties && properties->NetworkFileListShown() && files->selectedItems().isEmpty() &&
+            files->topLevelItemCount() > 0) {
+            const QRect row = files->visualItemRect(files->topLevelItem(0));
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, row.center());
+        }
+        QTest::mouseClick(ConfirmProperties ? properties->ButtonOK : properties->ButtonCancel, Qt::LeftButton);
+    }
+    else if (ConfirmProperties)
+        dialog->accept();
+    else
+        dialog->reject();
 }
 
 void OpeningFixture::PutExample() {
