@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -356,6 +357,15 @@ void TfmMBI::Graph1AxisBottomLabel(TOrvGraph* /*ASender*/, double AValue, std::s
         ALabel = FormatFloat("0", Document.GetSamplingRate(unsigned(CurrentChannel)) * AValue);
     else if (!preferences.Checked("DateAxis"))
         ALabel = FormatSecondsScaled(AValue, WindowLength);
+}
+
+void TfmMBI::PaneAmplitudeLabel(TOrvGraph* ASender, double AValue, std::string& ALabel) {
+    const TOrvAxis* axis = ASender->AxisLeft();
+    const double magnitude = std::max(std::fabs(axis->MinValue()), std::fabs(axis->MaxValue())) * axis->ScaleMultiplier();
+    if (!std::isfinite(magnitude) || magnitude == 0) return;
+    // Velocities and displacements are often far below a millimetre: three decimals would show
+    // every tick as 0.000, so small and huge ranges are written with an exponent.
+    ALabel = magnitude >= 0.01 && magnitude < 1e6 ? FormatFloat("0.000", AValue) : FormatFloat("0.00E+00", AValue);
 }
 
 void TfmMBI::Graph1Click() { ClickArmed = true; }

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -148,6 +149,11 @@ void TfmMBI::BuildSeismogramTab() {
         pane->OnAxisBottomLabel = [this](TOrvGraph* ASender, double AValue, std::string& ALabel) {
             Graph1AxisBottomLabel(ASender, AValue, ALabel);
         };
+        pane->OnAxisLeftLabel = [this](TOrvGraph* ASender, double AValue, std::string& ALabel) {
+            PaneAmplitudeLabel(ASender, AValue, ALabel);
+        };
+        // The widest label the amplitude axis writes, so that its strip is wide enough.
+        pane->AxisLeft()->SetFormatString("-0.00E+00");
     }
 }
 
@@ -190,6 +196,8 @@ void TfmMBI::showEvent(QShowEvent* AEvent) {
     QWidget::showEvent(AEvent);
     if (FShown) return;
     FShown = true;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(window, &QMdiSubWindow::aboutToActivate, this, [this] { Guarded([this] { FormActivate(); }); });
     Guarded([this] { FormShow(); });
 }
 
@@ -209,7 +217,18 @@ void TfmMBI::closeEvent(QCloseEvent* AEvent) {
     AEvent->accept();
 }
 
+void TfmMBI::PlaceInArea() {
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = window ? window->mdiArea() : nullptr;
+    if (!area) return;
+    const QSize room = area->viewport()->size();
+    const QSize size = (QSizeF(room) * 0.8).toSize().expandedTo(minimumSize() + QSize(16, 40)).boundedTo(room);
+    window->setGeometry((room.width() - size.width()) / 2, (room.height() - size.height()) / 2, size.width(),
+                        size.height());
+}
+
 void TfmMBI::FormShow() {
+    PlaceInArea();
     ReloadSeismogram();
     SetTimeWindow(WindowStart, WindowStart + WindowLength);
     ScaleAmplitude(Graph1, 0);

@@ -107,6 +107,8 @@ public:
     void UpdateStatusLine();
     void StatusResize();
     void Graph1AxisBottomLabel(Orvanda::TOrvGraph* ASender, double AValue, std::string& ALabel);
+    // Amplitude labels that tell the ticks apart for any magnitude (exponent form outside 0.01 .. 1e6).
+    void PaneAmplitudeLabel(Orvanda::TOrvGraph* ASender, double AValue, std::string& ALabel);
     void Graph1Click();
 
     // ---- navigation (TfmMBINavigation.cpp) ----------------------------------------------------
@@ -250,6 +252,7 @@ public:
     QMenu* MarkerPopupMenu = nullptr;
 
 protected:
+    QSize sizeHint() const override { return QSize(900, 600); }
     void showEvent(QShowEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -271,6 +274,8 @@ private:
     void FormClose();
     // Closes the window (its MDI sub-window when it has one), which frees it.
     void CloseWindow();
+    // A new window takes most of the MDI area, centred in it.
+    void PlaceInArea();
 
     bool FShown = false;
 };

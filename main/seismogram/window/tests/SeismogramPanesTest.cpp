@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -349,4 +351,40 @@ TEST_F(PanesTest, ShowPanesHidesOneAndTheOtherFillsThePanel) {
     QApplication::processEvents();
     EXPECT_TRUE(window->Graph1->isVisible());
     EXPECT_NEAR(window->Graph1->height(), window->Graph2->height(), 1);
+}
+
+TEST_F(PanesTest, AmplitudeLabelsTellTheTicksApartAtAnyMagnitude) {
+    struct Case {
+        double Amplitude;
+        const char* Marker;
+    } cases[] = {{1e-6, "E-"}, {5e-3, "E-"}, {250, "."}, {3e7, "E+"}};
+    for (const Case& c : cases) {
+        ChannelSpec spec = TenSeconds();
+        for (double& sample : spec.Samples) sample *= c.Amplitude / 1000;
+        auto window = MakeWindow({spec});
+        window->show();
+        ASSERT_TRUE(window->EditProperties(false));
+        window->Graph1->Picture();
+        std::vector<std::string> labels;
+        for (const auto& label : window->Graph1->LeftAxisLabels()) labels.push_back(label.Text);
+        ASSERT_EQ(labels.size(), 5u) << c.Amplitude;
+        for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << c.Amplitude;
+        EXPECT_NE(labels[0].find(c.Marker), std::string::npos) << labels[0];
+        for (const auto& label : window->Graph1->LeftAxisLabels()) EXPECT_GE(label.X, 0) << label.Text << " fits its strip";
+    }
+}
+
+TEST_F(PanesTest, ANewWindowTakesMostOfTheAreaCentred) {
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto* sub = area.addSubWindow(MakeWindow({TenSeconds()}).release());
+    sub->show();
+    QApplication::processEvents();
+    const QSize room = area.viewport()->size();
+    EXPECT_NEAR(sub->width(), room.width() * 0.8, 2);
+    EXPECT_NEAR(sub->height(), room.height() * 0.8, 2);
+    EXPECT_NEAR(sub->x(), (room.width() - sub->width()) / 2, 2);
+    EXPECT_NEAR(sub->y(), (room.height() - sub->height()) / 2, 2);
+    EXPECT_EQ(sub->windowTitle(), "event.tst");
 }
