@@ -1,4 +1,5 @@
 // The export command on a seismogram window over the example event.
+#include "main/core/helpers/TextHelpers.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/signalfile/TavoSignalFile.h"
 #include "main/seismogram/document/tests/DocumentTesting.h"
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -167,4 +170,28 @@ TEST(SeismogramExportName, CutBeforeTheFirstDotM) {
         {"/data/example.qsf", ""},    {"/data.m/EVENT.MBI", ""},  {"event.m", "event"},
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(SeismogramExportName(path).toStdString(), name) << path;
+}
+
+// The processing table, once the processing tab lists the picks: one line per row, cells joined
+// by the column separator.
+TEST_F(SeismogramExport, TheProcessingTable) {
+    Seismogram->PControl->setCurrentWidget(Seismogram->TabINP);
+    QCoreApplication::processEvents();
+    const int rows = Seismogram->INPList->topLevelItemCount();
+    ASSERT_GT(rows, 0);
+    Dialogs.Answer(Window.File("table.txt"));
+    Export([](TfmExport& d) {
+        EXPECT_TRUE(d.ExportTable->isEnabled());
+        return d.ExportTable;
+    }, [](TfmExport& ADialog) {
+        ClickButton(ADialog.DefaultSeparator);
+        ADialog.Separator->setEditText(QStringLiteral(";"));
+    });
+    EXPECT_EQ(Dialogs.Shown.back().Title, QStringLiteral("Export file"));
+    const std::vector<std::string> lines = Tavo::SplitTextLines(ReadText(Window.File("table.txt")));
+    ASSERT_EQ(lines.size(), std::size_t(rows));
+    for (int r = 0; r < rows; ++r)
+        EXPECT_EQ(lines[std::size_t(r)].rfind(Seismogram->INPList->topLevelItem(r)->text(0).toStdString() + ";", 0), 0u)
+            << lines[std::size_t(r)];
+    EXPECT_TRUE(Window.Reporter->Messages().empty());
 }
