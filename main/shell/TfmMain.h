@@ -34,7 +34,7 @@ struct SeismogramWindowState {
     bool Active = false;        // the active child is a seismogram window
     bool UpperGainIsUnit = true; // its upper pane's gain is exactly 1
     bool LowerGainIsUnit = true;
-    bool HasNetwork = false;    // its processing list is enabled
+    bool HasNetwork = false;    // it has its network (the inversion can start)
     bool HasSelection = false;  // its document has a selection
 };
 

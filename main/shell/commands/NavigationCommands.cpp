@@ -2,6 +2,7 @@
 // placing, selections between markers and the marker auto-filter. Until the seismogram window is
 // part of the program they do nothing; each names the call it makes.
 #include "main/results/charts/TfmSolutionSorter.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
 
 #include <QAction>
@@ -26,5 +27,6 @@ void TfmMain::mSurroundSelectionExecute() {
 void TfmMain::mSolutionSorterExecute() {
     TfmSolutionSorter dialog(this);
     dialog.exec();
-    // Then TfmMBI::ApplyAutoFilters on the active seismogram window, once that window is here.
+    // The filters as the dialog left them, on the active seismogram window's processing list.
+    if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) TfmMBI::Guarded([window] { window->ApplyAutoFilters(); });
 }

@@ -1,4 +1,4 @@
-// Processing commands: Tags 5001-5006 on the processing window, and the start of an inversion.
+// Processing commands: Tags 5001-5006 on the processing window (an inversion starts in JobCommands.cpp).
 #include "main/results/jobs/TfmThreads.h"
 #include "main/shell/TfmMain.h"
 
@@ -22,8 +22,4 @@ void TfmMain::ExecuteProcessingCommand(int ATag, QAction* AAction) {
 
 void TfmMain::UpdateProcessActions() {
     if (auto* threads = qobject_cast<Tavo::TfmThreads*>(ThreadsWindow.data())) threads->UpdateProcessActions();
-}
-
-void TfmMain::mSMTStartL1Execute(QAction* /*AAction*/) {
-    // PrepareSMTJob for the active seismogram window, norm by the action's Tag (1 L1, 2 L2).
 }

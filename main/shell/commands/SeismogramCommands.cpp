@@ -23,6 +23,15 @@ void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
     case 3005: // mSendSelection
         if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) window->SendSelections();
         break;
+    case 3016: // mReverseAll
+        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) window->InvertPolarities();
+        break;
+    case 3017: // mRemoveNS
+    case 3018: // mRemoveEW
+    case 3019: // mRemoveZZ
+        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild()))
+            window->ToggleChannels(ATag == 3017 ? "N" : ATag == 3018 ? "E" : "Z");
+        break;
     case 3002: // mZoomIn: TfmMBI::ZoomIn
     case 3003: // mZoomOut: TfmMBI::ZoomOut
     case 3006: // mGraph1On: TfmMBI::ShowPanes(1)
@@ -35,10 +44,6 @@ void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
     case 3013: // mNoStretch1: TfmMBI::ScaleAmplitude(Graph1, 0)
     case 3014: // mNoStretch2: TfmMBI::ScaleAmplitude(Graph2, 0)
     case 3015: // mRemoveSelection: TfmMBI::ClearSelection
-    case 3016: // mReverseAll: TfmMBI::InvertPolarities
-    case 3017: // mRemoveNS: TfmMBI::ToggleChannels("N")
-    case 3018: // mRemoveEW: TfmMBI::ToggleChannels("E")
-    case 3019: // mRemoveZZ: TfmMBI::ToggleChannels("Z")
     case 3020: // mFirstSeismogram: TfmMBI::FirstChannel
     case 3021: // mPrevious: TfmMBI::PreviousChannel(1)
     case 3022: // mNext: TfmMBI::NextChannel(1)
@@ -53,8 +58,16 @@ void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
 
 SeismogramWindowState TfmMain::ActiveSeismogramState() const {
     SeismogramWindowState state;
-    // From the active TfmMBI: Active, IsUnitGain(0) and IsUnitGain(1), INPList enabled, the
-    // document's HasSelection.
+    const auto* window = dynamic_cast<const TfmMBI*>(ActiveChild());
+    if (!window) return state;
+    state.Active = true;
+    state.UpperGainIsUnit = window->IsUnitGain(0);
+    state.LowerGainIsUnit = window->IsUnitGain(1);
+    // The window's network, not the processing list's enabled state: the list is also disabled while
+    // it holds fewer than six picks, and a refused job would then leave both start commands off
+    // until the user opened the processing tab again.
+    state.HasNetwork = window->NetworkLoaded;
+    state.HasSelection = window->Document.HasSelection();
     return state;
 }
 

@@ -5,6 +5,8 @@
 #include "plugins/readers/common/ReaderModule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace Tavo::DocumentTesting {
 
@@ -111,5 +113,32 @@ std::unique_ptr<SignalFile> DocumentTest::MakeDocument(const std::vector<Channel
 }
 
 std::vector<double> Constant(std::size_t ACount, double AValue) { return std::vector<double>(ACount, AValue); }
+
+std::vector<double> BoxPulse(double AHeight) {
+    std::vector<double> samples(100, 0.0);
+    for (int i = 50; i <= 60; ++i) samples[static_cast<std::size_t>(i)] = AHeight;
+    return samples;
+}
+
+RingEvent MakeRingEvent(int AStations, int APicked, double ARadius, const std::string& AQciStart) {
+    RingEvent event;
+    event.Qci = AQciStart;
+    for (int i = 0; i < AStations; ++i) {
+        const double angle = 2 * 3.14159265358979323846 * i / AStations;
+        event.Channels.push_back(ChannelSpec{.Name = "ST" + std::to_string(i),
+                                             .Component = "Z",
+                                             .X = ARadius * std::cos(angle),
+                                             .Y = ARadius * std::sin(angle),
+                                             .Rate = 100,
+                                             .Samples = BoxPulse(i % 2 ? 1e-3 : -1e-3)});
+        char section[16];
+        std::snprintf(section, sizeof section, "[Chnl%03d]", i);
+        event.Qci += std::string(section) + "\r\nChecked=1\r\nPolarity=1\r\n";
+        if (i >= APicked) continue;
+        std::snprintf(section, sizeof section, "[%02d]", i);
+        event.Qci += std::string(section) + "\r\nPo=0.5\r\nPe=0.6\r\n";
+    }
+    return event;
+}
 
 } // namespace Tavo::DocumentTesting

@@ -77,4 +77,16 @@ protected:
 // n samples of a constant value.
 std::vector<double> Constant(std::size_t ACount, double AValue);
 
+// 100 samples at 100 Hz holding a box of the given height from 0.5 s to 0.6 s (the picks Po/Pe).
+std::vector<double> BoxPulse(double AHeight);
+
+// A ring of vertical stations around the origin, each with a box pulse (signs alternating), and
+// the definition text: AQciStart, then Checked=1 and Polarity=1 for every channel and the picks
+// Po=0.5, Pe=0.6 on the first APicked.
+struct RingEvent {
+    std::vector<ChannelSpec> Channels;
+    std::string Qci;
+};
+RingEvent MakeRingEvent(int AStations, int APicked, double ARadius, const std::string& AQciStart);
+
 } // namespace Tavo::DocumentTesting

@@ -20,36 +20,15 @@ namespace {
 
 using Kind = HeadlessReporter::Kind;
 
-// 100 samples at 100 Hz with a box between the picks 0.5 s and 0.6 s.
-std::vector<double> BoxPulse(double AHeight) {
-    std::vector<double> samples(100, 0.0);
-    for (int i = 50; i <= 60; ++i) samples[static_cast<std::size_t>(i)] = AHeight;
-    return samples;
-}
-
 class JobPreparation : public DocumentTest {
 protected:
     // A document of AStations vertical stations around the event, the first APicked of them picked
     // and checked; [Info] Z as given.
     std::unique_ptr<SignalFile> Event(int AStations, int APicked, const std::string& AZ = "-800") {
-        std::vector<ChannelSpec> channels;
-        std::string qci = "[Info]\r\nX=0\r\nY=0\r\nZ=" + AZ + "\r\n[Description]\r\n0=Rudna, panel G-3\r\n1=second line\r\n";
-        for (int i = 0; i < AStations; ++i) {
-            const double angle = 2 * 3.14159265358979 * i / AStations;
-            channels.push_back(ChannelSpec{.Name = "ST" + std::to_string(i),
-                                           .Component = "Z",
-                                           .X = 1500 * std::cos(angle),
-                                           .Y = 1500 * std::sin(angle),
-                                           .Rate = 100,
-                                           .Samples = BoxPulse(i % 2 ? 1e-3 : -1e-3)});
-            char section[8];
-            std::snprintf(section, sizeof section, "%02d", i);
-            char state[12];
-            std::snprintf(state, sizeof state, "Chnl%03d", i);
-            qci += std::string("[") + state + "]\r\nChecked=1\r\nPolarity=1\r\n";
-            if (i < APicked) qci += std::string("[") + section + "]\r\nPo=0.5\r\nPe=0.6\r\n";
-        }
-        auto doc = MakeDocument(channels, qci);
+        const RingEvent event = MakeRingEvent(AStations, APicked, 1500,
+                                              "[Info]\r\nX=0\r\nY=0\r\nZ=" + AZ +
+                                                  "\r\n[Description]\r\n0=Rudna, panel G-3\r\n1=second line\r\n");
+        auto doc = MakeDocument(event.Channels, event.Qci);
         doc->CreateNetworkFromSignal(true, false);
         doc->UpdateSMTInput();
         return doc;

@@ -29,10 +29,4 @@ TabWindow::~TabWindow() {
     FWindow->Modified = false;
 }
 
-std::vector<double> BoxPulse(double AHeight) {
-    std::vector<double> samples(100, 0.0);
-    for (int i = 50; i <= 60; ++i) samples[static_cast<std::size_t>(i)] = AHeight;
-    return samples;
-}
-
 } // namespace Tavo::TabTesting

@@ -29,7 +29,6 @@ private:
     std::unique_ptr<TfmMBI> FWindow;
 };
 
-// 100 samples at 100 Hz with a box of the given height from 0.5 s to 0.6 s (the picks Po/Pe).
-std::vector<double> BoxPulse(double AHeight);
+using DocumentTesting::BoxPulse;
 
 } // namespace Tavo::TabTesting
