@@ -93,6 +93,7 @@ void TfmMBI::BuildForm() {
     layout->addWidget(Status);
     MarkerPopupMenu = new QMenu(this);
     MarkerPopupMenu->setObjectName("MarkerPopupMenu");
+    for (TOrvGraph* pane : Panes) pane->SetPopupMenu(MarkerPopupMenu);
     connect(MarkerPopupMenu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MarkerPopupMenuPopup(); }); });
     connect(PControl, &QTabWidget::currentChanged, this, [this] { Guarded([this] { PControlChange(); }); });
 }
@@ -145,12 +146,23 @@ void TfmMBI::BuildSeismogramTab() {
     Panes[0] = Graph1;
     Panes[1] = Graph2;
     for (TOrvGraph* pane : Panes) {
-        pane->SetPopupMenu(nullptr);
+        // Labels are asked for while the pane paints: a failure keeps the axis' own label rather
+        // than raising a box in the middle of a paint.
         pane->OnAxisBottomLabel = [this](TOrvGraph* ASender, double AValue, std::string& ALabel) {
-            Graph1AxisBottomLabel(ASender, AValue, ALabel);
+            std::string label = ALabel;
+            try {
+                Graph1AxisBottomLabel(ASender, AValue, label);
+                ALabel = label;
+            } catch (...) {
+            }
         };
         pane->OnAxisLeftLabel = [this](TOrvGraph* ASender, double AValue, std::string& ALabel) {
-            PaneAmplitudeLabel(ASender, AValue, ALabel);
+            std::string label = ALabel;
+            try {
+                PaneAmplitudeLabel(ASender, AValue, label);
+                ALabel = label;
+            } catch (...) {
+            }
         };
         // The widest label the amplitude axis writes, so that its strip is wide enough.
         pane->AxisLeft()->SetFormatString("-0.00E+00");
