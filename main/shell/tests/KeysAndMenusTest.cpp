@@ -1,4 +1,5 @@
 #include "main/shell/TfmMain.h"
+#include "main/shell/WebAddresses.h"
 #include "main/shell/tests/ShellTestSupport.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ protected:
         ResetSettings();
         QuietHooks(Window);
         Window.Hooks.CreateNetInfoWindow = [this](TfmMain&) { return Network = new KindChild(wkNetwork); };
-        Window.Hooks.CreateThreadsWindow = [](TfmMain&) { return new KindChild(wkProcessing); };
+        Window.Hooks.CreateThreadsWindow = [this](TfmMain&) { return Threads = new KindChild(wkProcessing); };
         Window.Hooks.ShowPreferences = [this](TfmMain&) { ++PreferencesShown; };
         ASSERT_TRUE(ShowAndWaitForFirstPaint(Window));
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
@@ -35,6 +37,7 @@ protected:
     ScopedRecorder Recorder;
     TfmMain Window;
     KindChild* Network = nullptr;
+    KindChild* Threads = nullptr;
     int PreferencesShown = 0;
 };
 
@@ -139,4 +142,73 @@ TEST_F(MainWindowKeys, FewWindowsLeaveTheWindowListDisabled) {
     Window.OpenFileList << QStringLiteral("/a.qsf");
     emit Window.ViewMenu->aboutToShow();
     EXPECT_FALSE(Window.Sejsmogramy->isEnabled());
+}
+
+TEST_F(MainWindowKeys, PanelCommandsHideAndShowTheirToolBarsWithTheCheckMark) {
+    const std::pair<const char*, QToolBar*> panels[] = {{"mPanelNavigation", Window.ToolBarNavigation},
+                                                        {"mPanelMagnification", Window.ToolBarMagnification},
+                                                        {"mPanelMarkers", Window.ToolBarMarkers},
+                                                        {"mPanelFile", Window.ToolBarFile},
+                                                        {"mPanelOkna", Window.ToolBarOkna}};
+    for (const auto& [name, bar] : panels) {
+        SCOPED_TRACE(name);
+        QAction* action = Window.Action(QLatin1String(name));
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_TRUE(action->isChecked());
+        action->trigger();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(action->isChecked());
+        // The other bars stay as they were.
+        for (const auto& [other, otherBar] : panels) {
+            if (otherBar != bar) {
+                EXPECT_TRUE(otherBar->isVisible()) << other;
+            }
+        }
+        action->trigger();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(action->isChecked());
+    }
+}
+
+TEST_F(MainWindowKeys, WindowCommandsTileAndBringUpThePermanentWindows) {
+    QMdiSubWindow* first = AddMdiChild(new KindChild(wkSeismogram, QStringLiteral("/a.qsf")), Window.MdiArea());
+    QMdiSubWindow* second = AddMdiChild(new KindChild(wkSeismogram, QStringLiteral("/b.qsf")), Window.MdiArea());
+    const QRect area = Window.MdiArea()->viewport()->rect();
+    // Horizontal tiling stacks the open windows, each as wide as the area; vertical puts them side by side.
+    Window.Action("mTileHorizontal")->trigger();
+    EXPECT_EQ(first->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(second->geometry(), QRect(0, area.height() / 2, area.width(), area.height() / 2));
+    Window.Action("mTileVertical")->trigger();
+    EXPECT_EQ(first->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(second->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
+    // The minimised permanent windows take no part in tiling.
+    QMdiSubWindow* threads = SubWindowOf(Threads);
+    ASSERT_NE(threads, nullptr);
+    EXPECT_TRUE(threads->isMinimized());
+    QTest::keyClick(&Window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(threads->isMinimized());
+    EXPECT_EQ(Window.MdiArea()->activeSubWindow(), threads);
+    EXPECT_EQ(Window.ActiveWindowKind(), wkProcessing);
+}
+
+TEST_F(MainWindowKeys, HelpCommandsOpenTheirWindowsAndAWebPageThatCannotOpenIsReported) {
+    std::vector<std::string> shown;
+    Window.Hooks.ShowAboutBox = [&](TfmMain&) { shown.push_back("about"); };
+    Window.Hooks.ShowWelcomeWindow = [&](TfmMain&) { shown.push_back("welcome"); };
+    Window.Hooks.RunUpdateWindow = [&](TfmMain&) { shown.push_back("update"); };
+    for (const char* name : {"mAbout", "mOverview", "mUpdate"}) Window.Action(QLatin1String(name))->trigger();
+    EXPECT_EQ(shown, (std::vector<std::string>{"about", "welcome", "update"}));
+    // The build names no web pages: their commands are disabled, and dispatched all the same they
+    // report the page that could not be opened instead of failing silently.
+    const std::pair<const char*, std::string> pages[] = {
+        {"mOrvandaWebSite", std::string("An error occured while opening: ") + TavoWebSiteAddress},
+        {"mHomePage", std::string("An error occured while program was trying to open: ") + AuthorWebSiteAddress}};
+    for (const auto& [name, warning] : pages) {
+        SCOPED_TRACE(name);
+        QAction* action = Window.Action(QLatin1String(name));
+        if (action->isEnabled()) continue; // a build with addresses would open a browser here
+        Recorder->ClearMessages();
+        Window.ExecuteCommand(action);
+        EXPECT_EQ(Recorder->Warnings(), std::vector<std::string>{warning});
+    }
 }
