@@ -71,7 +71,7 @@ SeismogramWindowState TfmMain::ActiveSeismogramState() const {
     return state;
 }
 
-double TfmMain::ActiveWindowFraction(double /*AFraction*/) const {
-    // TfmMBI::GetWindowFraction of the active seismogram window.
-    return 0;
+double TfmMain::ActiveWindowFraction(double AFraction) const {
+    auto* window = dynamic_cast<TfmMBI*>(ActiveChild());
+    return window ? window->GetWindowFraction(AFraction) : 0;
 }

@@ -1,3 +1,8 @@
+#include "main/core/helpers/UnitTexts.h"
+#include "main/core/platform/IniFile.h"
+#include "main/core/platform/Numbers.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/ActionTable.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/tests/ShellTestSupport.h"
@@ -5,10 +10,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSet>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
+#include "plugins/readers/common/ReaderModule.h"
 #include <gtest/gtest.h>
 
 using namespace ShellTest;
@@ -116,4 +125,53 @@ TEST(ActionTable, EveryIconIsDrawn) {
             for (int x = 0; x < 16; ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
         EXPECT_GT(opaque, 8) << "icon " << i;
     }
+}
+
+// The step captions give the active seismogram window's steps: the preferences' percentages of its
+// visible time span, and a changed percentage shows as soon as the captions are rewritten (the
+// preferences' save does that).
+TEST(ActionTable, StepCaptionsFollowTheActiveSeismogramWindow) {
+    ResetSettings();
+    ScopedRecorder recorder;
+    TfmMain window;
+    QuietHooks(window);
+    ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
+    const std::string example = std::string(TAVO_BIN_DIR) + "/examples/example.qsf";
+    auto reader = std::make_shared<const Tavo::ReaderModule>(std::string(TAVO_BIN_DIR) + "/plugins/qsf2sig2.so");
+    Tavo::SignalHandle container(reader->Open(example, Tavo::NewSampleFileName(), nullptr, "").release(),
+                                 Tavo::ContainerDeleter{reader});
+    auto definition = std::make_unique<Tavo::IniFile>();
+    definition->SetFileName(TestPath(QStringLiteral("steps.qci")).toStdString());
+    auto* seismogram = new TfmMBI(nullptr, 1, std::move(definition), std::move(container));
+    QMdiSubWindow* sub = window.MdiArea()->addSubWindow(seismogram);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    window.MdiArea()->setActiveSubWindow(sub);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ActiveWindowKind() == wkSeismogram; }, 2000));
+
+    const auto caption = [&](const char* AName) { return window.Action(QLatin1String(AName))->text().toStdString(); };
+    const auto step = [&](double APercent) {
+        const double seconds = seismogram->WindowLength * APercent * 0.01;
+        return Tavo::FormatSecondsScaled(seconds, seconds);
+    };
+    ASSERT_GT(seismogram->WindowLength, 0);
+    struct Row {
+        double Fast, Slow;
+    };
+    for (const Row& row : {Row{8, 2}, Row{25, 5}}) {
+        SCOPED_TRACE(row.Fast);
+        Tavo::DefaultPreferences().Set("TimeWindowForwardFast", Tavo::FloatToStr(row.Fast));
+        Tavo::DefaultPreferences().Set("TimeWindowForwardSlow", Tavo::FloatToStr(row.Slow));
+        window.UpdateTimeWindowCaptions();
+        EXPECT_EQ(caption("mTimeWindowsFastNext"), "Do przodu +" + step(row.Fast));
+        EXPECT_EQ(caption("mTimeWindowsFastPrevious"), "Do tyłu -" + step(row.Fast));
+        EXPECT_EQ(caption("mTimeWindowSlowNext"), "Do przodu +" + step(row.Slow));
+        EXPECT_EQ(caption("mTimeWindowSlowPrevious"), "Do tyłu -" + step(row.Slow));
+        EXPECT_NE(step(row.Fast), "0.0s");
+    }
+    // Without the seismogram window the steps are 0 again.
+    delete sub;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ActiveWindowKind() != wkSeismogram; }, 2000));
+    EXPECT_EQ(caption("mTimeWindowsFastNext"), "Do przodu +0.0s");
+    Tavo::DefaultPreferences().Reset();
 }
