@@ -155,8 +155,9 @@ void TfmMBI::BuildNetworkTab() {
     Map = new TOrvGraph(Splitter1);
     Map->setObjectName("Map");
     Map->SetTitle("");
-    Map->AxisLeft()->SetFormatString("0");
-    Map->AxisBottom()->SetFormatString("0");
+    // Whole metres; the pattern is as wide as the widest label ("-100000"), which sizes the strip.
+    Map->AxisLeft()->SetFormatString("######0");
+    Map->AxisBottom()->SetFormatString("######0");
     Splitter1->addWidget(NetList);
     Splitter1->addWidget(Map);
     Splitter1->setStretchFactor(0, 1);

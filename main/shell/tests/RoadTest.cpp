@@ -1,0 +1,268 @@
+// One road end to end: the program opens a pick-free copy of the example event, the user picks P
+// onsets and pulse ends, saves the signal definition, runs an L2 job with the jackknife and an L1
+// job, and saves both solutions from their result windows. Each solution file must carry the
+// solutions smt-run computes headless from the saved definition, and the double couple must be the
+// example's mechanism.
+#include "main/core/globals/GeneralData.h"
+#include "main/core/markers/MarkerBaseClass.h"
+#include "main/core/platform/AtomicFile.h"
+#include "main/core/platform/IniFile.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/ShellServices.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/core/testing/TestFiles.h"
+#include "main/core/ui/FileDialogs.h"
+#include "main/engine/SMTThreadStruct.h"
+#include "main/engine/tests/SyntheticEvent.h"
+#include "main/results/output/TfmOutput.h"
+#include "main/seismogram/properties/TfmSeismogramProperties.h"
+#include "main/seismogram/window/TfmMBI.h"
+#include "main/shell/readers/SignalPlugins.h"
+#include "main/shell/tests/ShellTestSupport.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+using namespace ShellTest;
+using Tavo::Testing::ReadText;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The example's mechanism (see examples/MakeExampleEvent.cpp).
+constexpr double ExampleStrike = 30, ExampleDip = 60, ExampleRake = 90;
+// The channels picked: nine of the twelve.
+constexpr int PickedChannels = 9;
+
+struct Pick {
+    double Onset;
+    double PulseEnd;
+};
+
+class Road : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        Tavo::Settings().WriteBool("Globals", "FirstTime", false);
+        const fs::path root = Dir.Path();
+        Event = root / "event";
+        Input = root / "input";
+        Output = root / "output";
+        for (const fs::path& folder : {Event, Input, Output}) fs::create_directories(folder);
+        ASSERT_EQ(Tavo::Testing::RunAndWait({TAVO_MAKE_EXAMPLE, Event.string()}, Dir.File("make.out"), Dir.File("make.err")),
+                  0)
+            << ReadText(Dir.File("make.err"));
+        MakePickFreeCopy();
+
+        // The marker definitions of the example's picks, in a store of this test.
+        FMarkerStore = std::make_unique<Tavo::SettingsStore>(Dir.File("markers.ini"));
+        Tavo::StartGlobals(FMarkerStore.get());
+        ASSERT_TRUE(Tavo::GlobalMarkers->LoadXML((Event / "example-markers.xml").string()));
+
+        FPreviousReaderFolder = Tavo::SignalPluginFolder();
+        Tavo::SignalPluginFolder() = std::string(TAVO_BIN_DIR) + "/plugins";
+        Tavo::HeadlessShellServices& services = Tavo::DefaultShellServices();
+        services.Input = Input.string();
+        services.Output = Output.string();
+        services.Network = Event.string();
+        Tavo::DefaultPreferences().Set("InputDirectory", Input.string());
+        Tavo::DefaultPreferences().Set("OutputDirectory", Output.string());
+        Tavo::DefaultPreferences().Set("NetworkDirectory", Event.string());
+
+        InstallFileDialogAnswer([this](QFileDialog&) {
+            if (Answers.empty()) return QStringList();
+            QStringList answer{Answers.front()};
+            Answers.pop_front();
+            return answer;
+        });
+        InstallSeismogramPropertiesRunner([](TfmSeismogramProperties&) { return int(QDialog::Accepted); });
+
+        Main = std::make_unique<TfmMain>();
+        QuietHooks(*Main);
+        Main->Hooks.StartUpdateCheck = [](TfmMain&) { return std::unique_ptr<QObject>(); };
+        Main->resize(1400, 900);
+        ASSERT_TRUE(ShowAndWaitForFirstPaint(*Main));
+    }
+
+    void TearDown() override {
+        Recorder->SetChoice(Tavo::Choice::No);
+        if (Main) {
+            for (QMdiSubWindow* frame : Main->MdiArea()->subWindowList())
+                if (auto* window = dynamic_cast<TfmMBI*>(frame->widget())) window->Modified = false;
+            Main->close();
+            Main.reset();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InstallSeismogramPropertiesRunner({});
+        InstallFileDialogAnswer({});
+        Tavo::SignalPluginHost().Unload();
+        Tavo::SignalPluginFolder() = FPreviousReaderFolder;
+        Tavo::ShutdownGlobals();
+    }
+
+    // The example's waveform and its definition without a single pick, in the input folder; the
+    // generator's picks are kept for the user to pick near.
+    void MakePickFreeCopy() {
+        fs::copy_file(Event / "example.qsf", Input / "example.qsf");
+        Tavo::IniFile definition((Event / "example.qci").string(), Tavo::IniEncoding::Windows1250);
+        for (int channel = 0; channel < 12; ++channel) {
+            const std::string section = (channel < 10 ? "0" : "") + std::to_string(channel);
+            GeneratorPicks.push_back({definition.ReadFloat(section, "Po", -1), definition.ReadFloat(section, "Pe", -1)});
+            definition.EraseSection(section);
+        }
+        definition.SetFileName((Input / "example.qci").string());
+        definition.UpdateFile();
+    }
+
+    void Trigger(const char* AAction) {
+        QAction* action = Main->Action(QString::fromLatin1(AAction));
+        ASSERT_NE(action, nullptr) << AAction;
+        ASSERT_TRUE(action->isEnabled()) << AAction;
+        action->trigger();
+    }
+
+    template <class T>
+    std::vector<T*> Windows() const {
+        std::vector<T*> windows;
+        for (QMdiSubWindow* frame : Main->MdiArea()->subWindowList())
+            if (auto* window = dynamic_cast<T*>(frame->widget())) windows.push_back(window);
+        return windows;
+    }
+
+    void Activate(QWidget* AWindow) {
+        Main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(AWindow->parentWidget()));
+        Main->UpdateActionStates();
+    }
+
+    // The user's pick pair on a channel near the generator's.
+    void PickChannel(TfmMBI& AWindow, int AChannel) {
+        // No marker commands or pane clicks yet: the window's document takes the picks as a click
+        // would write them.
+        const Pick& pick = GeneratorPicks[static_cast<std::size_t>(AChannel)];
+        AWindow.GoToChannel(AChannel);
+        AWindow.Document.WriteMarker(static_cast<unsigned>(AChannel), "Po", pick.Onset);
+        AWindow.Document.WriteMarker(static_cast<unsigned>(AChannel), "Pe", pick.PulseEnd);
+        AWindow.DrawMarkers();
+    }
+
+    // Runs a job from the seismogram window and saves its solution from the result window it opens.
+    void RunAndSave(TfmMBI& AWindow, const char* AStart, const fs::path& ASolution) {
+        Activate(&AWindow);
+        const std::size_t before = Windows<TfmOutput>().size();
+        Trigger(AStart);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Windows<TfmOutput>().size() > before; }, 600000))
+            << "no result window for " << AStart;
+        TfmOutput* result = Windows<TfmOutput>().back();
+        Activate(result);
+        Answers.push_back(QString::fromStdString(ASolution.string()));
+        Trigger("mSaveFile");
+        ASSERT_TRUE(fs::exists(ASolution)) << ASolution;
+    }
+
+    fs::path Reference(const char* ANorm, bool AJackknife) {
+        const fs::path solution = Dir.Path() / (std::string("smt-run-") + ANorm + ".qcf");
+        std::vector<std::string> args = {TAVO_SMT_RUN_TOOL, (Input / "example.qci").string(), "--markers",
+                                         (Event / "example-markers.xml").string(), "--norm", ANorm, "-o", solution.string()};
+        if (AJackknife) args.push_back("--jackknife");
+        EXPECT_EQ(Tavo::Testing::RunAndWait(args, Dir.File("run.out"), Dir.File("run.err")), 0) << ReadText(Dir.File("run.err"));
+        return solution;
+    }
+
+    Tavo::Testing::ScratchDir Dir;
+    fs::path Event, Input, Output;
+    std::vector<Pick> GeneratorPicks;
+    std::deque<QString> Answers;
+    ScopedRecorder Recorder;
+    std::unique_ptr<TfmMain> Main;
+
+private:
+    std::unique_ptr<Tavo::SettingsStore> FMarkerStore;
+    std::string FPreviousReaderFolder;
+};
+
+// Every solution section, type, description, relative depth and report line of one file in the other.
+void ExpectSameSolutions(const fs::path& AProgram, const fs::path& AReference) {
+    const Tavo::IniFile program(AProgram.string()), reference(AReference.string());
+    auto compared = [](const std::string& ASection) {
+        for (const char* prefix : {"FullSolution", "TraceNullSolution", "DoubleCoupleSolution"})
+            if (ASection.rfind(prefix, 0) == 0) return true;
+        return ASection == "SolutionTypes" || ASection == "SolutionDescriptions" || ASection == "RelativeDepths" ||
+               ASection == "Wynik";
+    };
+    int sections = 0;
+    for (const std::string& section : reference.ReadSections()) {
+        if (!compared(section)) continue;
+        ++sections;
+        EXPECT_EQ(program.ReadSectionValues(section), reference.ReadSectionValues(section)) << section;
+        EXPECT_EQ(program.ReadSection(section), reference.ReadSection(section)) << section;
+    }
+    for (const std::string& section : program.ReadSections())
+        if (compared(section)) EXPECT_TRUE(reference.SectionExists(section)) << section;
+    EXPECT_GT(sections, 6);
+}
+
+// The double couple's P and T axes within the angle of the example's.
+void ExpectExampleMechanism(const fs::path& ASolution, double ADegrees) {
+    Tavo::SMTThreadStruct job;
+    job.ReadIni(Tavo::IniFile(ASolution.string()));
+    ASSERT_FALSE(job.DoubleCoupleSolutions.empty());
+    const Tavo::FaultSolution& dc = job.DoubleCoupleSolutions.front();
+    const Tavo::Testing::Eigen3 axes = Tavo::Testing::JacobiEigen(Tavo::Testing::DoubleCouple(ExampleStrike, ExampleDip, ExampleRake));
+    double pTrend = 0, pPlunge = 0, tTrend = 0, tPlunge = 0;
+    Tavo::Testing::TrendPlunge(axes.vectors[0], pTrend, pPlunge);
+    Tavo::Testing::TrendPlunge(axes.vectors[2], tTrend, tPlunge);
+    EXPECT_LE(Tavo::Testing::AxisAngle(dc.PAxisTrend, dc.PAxisPlunge, pTrend, pPlunge), ADegrees)
+        << "P " << dc.PAxisTrend << "/" << dc.PAxisPlunge << " against " << pTrend << "/" << pPlunge;
+    EXPECT_LE(Tavo::Testing::AxisAngle(dc.TAxisTrend, dc.TAxisPlunge, tTrend, tPlunge), ADegrees)
+        << "T " << dc.TAxisTrend << "/" << dc.TAxisPlunge << " against " << tTrend << "/" << tPlunge;
+}
+
+} // namespace
+
+TEST_F(Road, PicksToSolutionsLikeSmtRun) {
+    // Open the pick-free example from the File menu; its properties are confirmed.
+    Answers.push_back(QString::fromStdString((Input / "example.qsf").string()));
+    Trigger("mOpenFile");
+    ASSERT_EQ(Windows<TfmMBI>().size(), 1u) << (Recorder->Messages().empty() ? "" : Recorder->Messages().back().Text);
+    TfmMBI& window = *Windows<TfmMBI>().front();
+    ASSERT_TRUE(window.NetworkLoaded);
+    ASSERT_EQ(window.NetList->topLevelItemCount(), 12);
+
+    for (int channel = 0; channel < PickedChannels; ++channel) PickChannel(window, channel);
+    ASSERT_TRUE(window.Modified);
+
+    // Save the definition: the question is answered Yes.
+    Activate(&window);
+    Recorder->SetChoice(Tavo::Choice::Yes);
+    Trigger("mSaveFile");
+    EXPECT_FALSE(window.Modified);
+    const Tavo::IniFile saved((Input / "example.qci").string());
+    for (int channel = 0; channel < 12; ++channel) {
+        const std::string section = (channel < 10 ? "0" : "") + std::to_string(channel);
+        EXPECT_EQ(saved.ValueExists(section, "Po"), channel < PickedChannels) << channel;
+    }
+
+    // L2 with the jackknife, then L1.
+    Main->Action("mJacknifeTest")->setChecked(true);
+    Main->Action("mDepthTest")->setChecked(false);
+    RunAndSave(window, "mSMTStartL2", Output / "road-L2.qcf");
+    Main->Action("mJacknifeTest")->setChecked(false);
+    RunAndSave(window, "mSMTStartL1", Output / "road-L1.qcf");
+    ASSERT_FALSE(HasFatalFailure());
+
+    const fs::path l2 = Reference("L2", true), l1 = Reference("L1", false);
+    ExpectSameSolutions(Output / "road-L2.qcf", l2);
+    ExpectSameSolutions(Output / "road-L1.qcf", l1);
+    // The jackknife: the nominal run and one run per picked station.
+    const Tavo::IniFile l2File((Output / "road-L2.qcf").string());
+    EXPECT_EQ(l2File.ReadSection("SolutionTypes").size(), 1u + PickedChannels);
+    ExpectExampleMechanism(Output / "road-L2.qcf", 10);
+    ExpectExampleMechanism(Output / "road-L1.qcf", 10);
+}
