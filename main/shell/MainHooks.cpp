@@ -16,6 +16,7 @@
 #include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/preferences/TfmPreferences.h"
 #include "main/shell/readers/SignalPlugins.h"
+#include "main/shell/update/ui/UpdateCommands.h"
 #include "main/shell/wizard/ConfigurationWizard.h"
 #include "main/spectral/ui/SelectionReceiver.h"
 #include "main/spectral/ui/TfmModules.h"
@@ -61,6 +62,7 @@ MainHooks::MainHooks() {
                     window->ImportWizardSettings(AFile.toStdString());
             });
         };
+        CreateUpdateWindow(AMain);
     };
 
     // Settings: the preferences window loads them all.
@@ -97,8 +99,8 @@ MainHooks::MainHooks() {
     // Database window (kind 9).
     CreateDatabaseWindow = [](TfmMain&) -> QWidget* { return new Tavo::TfmDatabase(); };
 
-    // Installing downloaded updates; it always reloads the plug-ins.
-    InstallUpdates = [](TfmMain& AMain) { AMain.ReloadPlugins(false, QString()); };
+    // Installing downloaded updates; it reloads the plug-ins (unless the updates folder was missing).
+    InstallUpdates = InstallDownloadedUpdates;
 
     // Marker actions and menus.
     UpdateMarkerMenus = [](TfmMain&) {};
@@ -135,7 +137,7 @@ MainHooks::MainHooks() {
     LoadProcessingPlugins = Tavo::LoadProcessingPlugins;
 
     // Update check in the background.
-    StartUpdateCheck = [](TfmMain&) { return std::unique_ptr<QObject>(); };
+    StartUpdateCheck = ::StartUpdateCheck;
 
     // Menu items of the processing plug-ins.
     EnablePluginMenus = Tavo::EnablePluginMenus;
@@ -152,5 +154,5 @@ MainHooks::MainHooks() {
     ShowAboutBox = [](TfmMain& AMain) { ShowAbout(&AMain); };
 
     // Update window.
-    RunUpdateWindow = [](TfmMain&) {};
+    RunUpdateWindow = ::RunUpdateWindow;
 }

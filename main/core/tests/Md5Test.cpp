@@ -36,6 +36,12 @@ TEST(Md5Test, FilesAcrossBlockBoundaries) {
         EXPECT_EQ(MD5OfText(bytes), expected) << size;
         EXPECT_EQ(FileMD5(name), expected) << size;
     }
+    // At the reading loop's block boundaries, the digests another MD5 implementation gives.
+    const std::pair<std::size_t, const char*> known[] = {{1023, "6f8c42978a120e01a68357829a2d0d77"},
+                                                         {1024, "a66351d9c8f941b70a02eaf9c41e69c3"},
+                                                         {1025, "ee57403eb3428e1a0be41fad4a70b174"},
+                                                         {2048, "23398bb02c75378fb86bf1b62d860dee"}};
+    for (const auto& [size, digest] : known) EXPECT_EQ(FileMD5(dir.File("f" + std::to_string(size))), digest) << size;
     EXPECT_EQ(FileMD5(dir.File("missing")), std::nullopt);
     EXPECT_EQ(FileMD5(dir.Path().string()), std::nullopt);
 }

@@ -22,4 +22,19 @@ void WritePluginRecords(const std::vector<PluginRecord>& ARecords) {
     }
 }
 
+std::vector<PluginRecord> ReadPluginRecords() {
+    std::vector<PluginRecord> records;
+    try {
+        const SettingsStore& store = Settings();
+        for (const std::string& name : store.ValueNames(PluginsKey)) {
+            const std::string key = std::string(PluginsKey) + "\\" + name;
+            records.push_back({name, store.ReadInteger(key, "MajorVersion", 255), store.ReadInteger(key, "MinorVersion", 255),
+                               store.ReadInteger(key, "Release", 255)});
+        }
+    } catch (const Orvanda::OrvException&) {
+        records.clear();
+    }
+    return records;
+}
+
 } // namespace Tavo

@@ -19,5 +19,8 @@ struct PluginRecord {
 // Writes the records in one batch. A store that cannot be written keeps its old records: they only
 // describe what is loaded.
 void WritePluginRecords(const std::vector<PluginRecord>& ARecords);
+// The records as they stand, in the store's order; a version part a record lacks reads 255. A
+// store that cannot be read gives none.
+std::vector<PluginRecord> ReadPluginRecords();
 
 } // namespace Tavo

@@ -1,6 +1,7 @@
 #include "main/shell/readers/SignalPlugins.h"
 
 #include "main/core/messages/MessageBoxes.h"
+#include "main/core/platform/Folders.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/plugins/PluginRecords.h"
 #include "main/shell/preferences/TfmPreferences.h"
@@ -46,9 +47,14 @@ std::string& SignalPluginFolder() {
     return folder;
 }
 
+std::string& SignalPluginUserFolder() {
+    static std::string folder = GetDirectory(dkPlugins);
+    return folder;
+}
+
 void LoadSignalPlugins(TfmMain& AMain, bool AShowProgress) {
     UnloadSignalPlugins(AMain);
-    SignalPluginHost().Load(SignalPluginFolder(), [AShowProgress](const std::string& AFileName) {
+    SignalPluginHost().Load({SignalPluginFolder(), SignalPluginUserFolder()}, [AShowProgress](const std::string& AFileName) {
         if (!AShowProgress) return;
         SetProcessingText("Loading signal plug-ins: " + AFileName);
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #pragma once
 // The reader plug-ins in the main program: the one reader host (ReaderHost.h) of the run, loaded
-// from <program folder>/plugins at start-up and on every reload, its readers shown in the
+// from <program folder>/plugins and the user's plug-in folder (where installed updates go; its
+// copy of a module wins) at start-up and on every reload, its readers shown in the
 // preferences' list SignalPlugins (one row per reader, in load order) and recorded in the settings
 // store ("Plugins"), and the open command's calls into it.
 //
@@ -22,8 +23,10 @@ ReaderHost& SignalPluginHost();
 // The folder the reader modules are loaded from (ReaderHost::DefaultFolder() unless changed, as
 // tests do).
 std::string& SignalPluginFolder();
+// The user's plug-in folder the readers are also loaded from (GetDirectory kind 6 unless changed).
+std::string& SignalPluginUserFolder();
 
-// Loads the readers of SignalPluginFolder() (the readers loaded before are released first), fills
+// Loads the readers of SignalPluginFolder() and SignalPluginUserFolder() (the readers loaded before are released first), fills
 // the preferences' list and writes the settings records. With AShowProgress the busy box names
 // each module file, and the events waiting meanwhile are handled.
 void LoadSignalPlugins(TfmMain& AMain, bool AShowProgress);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <map>
 
 namespace Tavo {
 
@@ -29,18 +30,28 @@ std::string ReaderHost::DefaultFolder() { return ProgramFolder() + "/plugins"; }
 void ReaderHost::Unload() { FReaders.clear(); }
 
 void ReaderHost::Load(const std::string& AFolder, const std::function<void(const std::string&)>& AEachModule) {
+    Load(std::vector<std::string>{AFolder}, AEachModule);
+}
+
+void ReaderHost::Load(const std::vector<std::string>& AFolders,
+                      const std::function<void(const std::string&)>& AEachModule) {
     Unload();
     FProblems.clear();
-    // The readers' folder belongs to the installed program: a missing one is not made here.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(AFolder, ec)) {
-        FProblems.push_back("The reader plug-in folder " + AFolder + " cannot be read.");
-        return;
+    // Name order over all folders; a later folder's module of a name replaces an earlier one's.
+    std::map<std::string, std::string> modules;
+    for (const std::string& folder : AFolders) {
+        // The readers' folders belong to the installed program and the user: none is made here.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            FProblems.push_back("The reader plug-in folder " + folder + " cannot be read.");
+            continue;
+        }
+        for (const std::string& name : ListDirectoryFiles(folder, ModulePattern)) modules[name] = folder + "/" + name;
     }
-    for (const std::string& name : ListDirectoryFiles(AFolder, ModulePattern)) {
+    for (const auto& [name, path] : modules) {
         if (AEachModule) AEachModule(name);
         try {
-            auto module = std::make_shared<const ReaderModule>(AFolder + "/" + name);
+            auto module = std::make_shared<const ReaderModule>(path);
             FReaders.push_back(Reader{name, module, module->Register()});
         } catch (const Orvanda::OrvException& e) {
             FProblems.push_back(e.Message());

@@ -1,6 +1,6 @@
 #pragma once
-// The plain part of the reader plug-in host: finds the reader modules of the program folder,
-// answers which reader opens a file, and opens it. The preferences window lists Readers(), the
+// The plain part of the reader plug-in host: finds the reader modules of the program folder (and
+// of the user's plug-in folder, where installed updates go), answers which reader opens a file, and opens it. The preferences window lists Readers(), the
 // open command calls OpenWithSignalPlugin, tools call Open. Main thread only.
 //
 // A container returned here keeps its module loaded (SignalHandle), so Load and Unload may run
@@ -35,6 +35,11 @@ public:
     // program's and is not made here).
     // AEachModule, when set, runs before each module is loaded (the busy box names it there).
     void Load(const std::string& AFolder = DefaultFolder(),
+              const std::function<void(const std::string& AFileName)>& AEachModule = {});
+    // The same over several folders: the module names of all of them in name order, each loaded
+    // from the last folder that holds it (so the user's plug-in folder, given after the program's,
+    // replaces a bundled reader by its update). A missing folder adds a problem and nothing else.
+    void Load(const std::vector<std::string>& AFolders,
               const std::function<void(const std::string& AFileName)>& AEachModule = {});
     // Forgets the loaded readers (containers keep their own module loaded).
     void Unload();

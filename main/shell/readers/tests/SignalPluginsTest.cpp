@@ -37,8 +37,11 @@ protected:
         FPrevious = Tavo::InstallReporter(&Reporter);
         Folder = Dir.Path() / "plugins";
         fs::create_directories(Folder);
+        UserFolder = Dir.Path() / "user-plugins";
         SavedFolder = Tavo::SignalPluginFolder();
+        SavedUserFolder = Tavo::SignalPluginUserFolder();
         Tavo::SignalPluginFolder() = Folder.string();
+        Tavo::SignalPluginUserFolder() = UserFolder.string();
         Tavo::Settings().EraseKey("Plugins");
         Main = std::make_unique<TfmMain>();
         Preferences = new TfmPreferences(Main.get());
@@ -46,12 +49,14 @@ protected:
     void TearDown() override {
         Tavo::SignalPluginHost().Unload();
         Tavo::SignalPluginFolder() = SavedFolder;
+        Tavo::SignalPluginUserFolder() = SavedUserFolder;
         Main.reset();
         Tavo::InstallReporter(FPrevious);
     }
     // The test reader AModule ("reader_family") copied in as AName ("first2sig1.so").
-    std::string Put(const std::string& AModule, const std::string& AName) {
-        const fs::path target = Folder / AName;
+    std::string Put(const std::string& AModule, const std::string& AName, const fs::path& AFolder = {}) {
+        const fs::path target = (AFolder.empty() ? Folder : AFolder) / AName;
+        fs::create_directories(target.parent_path());
         fs::copy_file(fs::path(TAVO_TEST_READER_DIR) / (AModule + ".so"), target);
         return target.string();
     }
@@ -77,7 +82,9 @@ protected:
 
     ScratchDir Dir;
     fs::path Folder;
+    fs::path UserFolder;
     std::string SavedFolder;
+    std::string SavedUserFolder;
     std::unique_ptr<TfmMain> Main;
     TfmPreferences* Preferences = nullptr;
     Tavo::HeadlessReporter Reporter;
@@ -115,6 +122,33 @@ TEST_F(SignalPluginsTest, ListAndRecordsHoldTheCompleteReadersInNameOrder) {
     Tavo::SignalPluginsClick(*Preferences);
     EXPECT_EQ(label("PluginName"), "");
     EXPECT_EQ(label("PluginVersion"), "");
+}
+
+// Installed updates of readers go to the user's plug-in folder: its modules load beside the
+// program's, and its copy of a name replaces the bundled one.
+TEST_F(SignalPluginsTest, TheUsersPluginFolderAddsReadersAndItsCopyWins) {
+    Put("reader_family", "a2sig1.so");
+    const std::string bundledB = Put("reader_family", "b2sig1.so");
+    const std::string userB = Put("reader_second", "b2sig1.so", UserFolder);
+    Put("reader_spaced", "c2sig1.so", UserFolder);
+    Tavo::LoadSignalPlugins(*Main, false);
+
+    EXPECT_EQ(ListCaptions(), (std::vector<std::string>{"Family|*.tst|2.7.11|Test reader Family",
+                                                        "Second|*.tst;*.two|2.7.11|Test reader Second",
+                                                        "Spaced|*.mbx ;*.mby; *.mbz|2.7.11|Test reader Spaced"}));
+    EXPECT_EQ(Tavo::Settings().ValueNames("Plugins"), (std::vector<std::string>{"a2sig1.so", "b2sig1.so", "c2sig1.so"}));
+    EXPECT_TRUE(IsLoaded(userB));
+    EXPECT_FALSE(IsLoaded(bundledB));
+    const Tavo::ReaderHost::Reader* reader = Tavo::SignalPluginHost().FindReader("x.mbz");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->FileName, "c2sig1.so");
+
+    // Without a user folder the program's readers still load.
+    fs::remove_all(UserFolder);
+    Tavo::LoadSignalPlugins(*Main, false);
+    EXPECT_EQ(ListCaptions(), (std::vector<std::string>{"Family|*.tst|2.7.11|Test reader Family",
+                                                        "Family|*.tst|2.7.11|Test reader Family"}));
+    EXPECT_TRUE(Reporter.Messages().empty());
 }
 
 TEST_F(SignalPluginsTest, TheFirstMatchingReaderOpensAndReportsItsFailure) {

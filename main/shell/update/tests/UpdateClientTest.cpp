@@ -47,12 +47,6 @@ public:
     std::function<void(const std::string&)> OnLine;
 };
 
-std::string Bytes(std::size_t ASize, int ASeed = 1) {
-    std::string bytes(ASize, '\0');
-    for (std::size_t i = 0; i < ASize; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(ASeed)) & 0xFF);
-    return bytes;
-}
-
 class UpdateClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,12 +58,6 @@ protected:
     }
 
     fs::path Folder() const { return Root.Path() / "tavo"; }
-
-    // A file with its companion (the digest and a file name, as md5sum writes it).
-    void Put(const fs::path& AFolder, const std::string& AName, const std::string& ABytes) {
-        Testing::WriteText((AFolder / AName).string(), ABytes);
-        Testing::WriteText((AFolder / (AName + ".md5")).string(), MD5OfText(ABytes) + "  " + AName + "\n");
-    }
 
     UpdateServer Settings(const std::string& AHost, const std::string& APassword = FtpTestServer::Password) const {
         return {AHost, FtpTestServer::User, APassword, "/tavo", "/tavo/4.0.x"};
@@ -115,8 +103,8 @@ TEST_F(UpdateClientTest, ScanOffersNewerFilesInBothListingForms) {
     for (const char* name : {"asc2sig2-1.0.4-x86-en.so", "asc2sig2-1.0.3-x86-en.so", "asc2sig2-1.0.2-x86-en.so",
                              "ASC2SIG2-1.0.0-x86-en.so", "emag2sig2-1.0.0-x86-pl.so", "TAVO-3.9.3-x86-en.deb",
                              "TAVO-3.9.4-amd64-en.deb", "TAVO-3.9.4-x86-en.deb"})
-        Put(Folder(), name, name);
-    Put(Series, "qpl_aramis-1.0.0-x86-en.so", Bytes(2047));
+        Testing::PutWithCompanion(Folder(), name, name);
+    Testing::PutWithCompanion(Series, "qpl_aramis-1.0.0-x86-en.so", Testing::PatternBytes(2047));
     for (bool refuseMlsd : {false, true}) {
         SCOPED_TRACE(refuseMlsd ? "LIST" : "MLSD");
         FtpTestServer server(Root.Path(), {refuseMlsd, 0});
@@ -175,8 +163,8 @@ TEST_F(UpdateClientTest, HostileListings) {
 }
 
 TEST_F(UpdateClientTest, AVerifiedDownloadGetsItsNameAndNothingElseStays) {
-    const std::string bytes = Bytes(300000);
-    Put(Folder(), "asc2sig2-1.0.4-x86-en.so", bytes);
+    const std::string bytes = Testing::PatternBytes(300000);
+    Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", bytes);
     FtpTestServer server(Root.Path());
     Configure(server.Host());
     ASSERT_TRUE(Client.Connect());
@@ -233,7 +221,7 @@ TEST_F(UpdateClientTest, DownloadsThatDoNotVerifyLeaveNothing) {
 }
 
 TEST_F(UpdateClientTest, AFileGoneBeforeItsDigestIsRejected) {
-    Put(Folder(), "asc2sig2-1.0.4-x86-en.so", "bytes");
+    Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", "bytes");
     FtpTestServer server(Root.Path());
     Configure(server.Host());
     LogLines.OnLine = [](const std::string& ALine) {
@@ -251,7 +239,7 @@ TEST_F(UpdateClientTest, AFileGoneBeforeItsDigestIsRejected) {
 // A transfer that ends early (server gone, disk full) keeps nothing of the file or its companion.
 TEST_F(UpdateClientTest, ACutTransferLeavesNothing) {
     const std::string name = "asc2sig2-1.0.4-x86-en.so";
-    Put(Folder(), name, Bytes(400000));
+    Testing::PutWithCompanion(Folder(), name, Testing::PatternBytes(400000));
     {
         SCOPED_TRACE("server stopped");
         FtpTestServer server(Root.Path(), {false, 50000});
@@ -280,7 +268,7 @@ TEST_F(UpdateClientTest, ACutTransferLeavesNothing) {
 
 TEST_F(UpdateClientTest, ANameWithAPathIsNeverDownloaded) {
     fs::create_directories(Root.Path() / "evil");
-    Put(Root.Path() / "evil", "evil2sig1-9.9.9-x86-en.so", "evil");
+    Testing::PutWithCompanion(Root.Path() / "evil", "evil2sig1-9.9.9-x86-en.so", "evil");
     FtpTestServer server(Root.Path());
     Configure(server.Host());
     ASSERT_TRUE(Client.Connect());
@@ -332,7 +320,7 @@ TEST_F(UpdateClientTest, DescriptionsAreReadWithinLimits) {
     };
     const Case cases[] = {
         {"text", "asc2sig2 @en{Reader}\r\nqpl_aramis @en{Converter}\r\n", true},
-        {"binary", Bytes(5000), true},
+        {"binary", Testing::PatternBytes(5000), true},
         {"too large", std::string(UpdateClient::MaxDescriptionBytes + 1, 'x'), false},
     };
     for (const Case& c : cases) {

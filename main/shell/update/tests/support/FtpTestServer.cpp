@@ -1,5 +1,8 @@
 #include "main/shell/update/tests/support/FtpTestServer.h"
 
+#include "main/core/platform/Md5.h"
+#include "main/core/testing/TestFiles.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -124,6 +127,17 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& AFolder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string PatternBytes(std::size_t ASize, int ASeed) {
+    std::string bytes(ASize, '\0');
+    for (std::size_t i = 0; i < ASize; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(ASeed)) & 0xFF);
+    return bytes;
+}
+
+void PutWithCompanion(const std::filesystem::path& AFolder, const std::string& AName, const std::string& ABytes) {
+    WriteText((AFolder / AName).string(), ABytes);
+    WriteText((AFolder / (AName + ".md5")).string(), MD5OfText(ABytes) + "  " + AName + "\n");
 }
 
 } // namespace Tavo::Testing

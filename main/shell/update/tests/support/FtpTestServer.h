@@ -57,5 +57,9 @@ private:
 
 // The names in a folder, sorted (none for a missing folder).
 std::vector<std::string> FileNamesIn(const std::filesystem::path& AFolder);
+// ASize bytes of a pattern that depends on ASeed (every byte value occurs).
+std::string PatternBytes(std::size_t ASize, int ASeed = 1);
+// An update file on the server with its companion, as md5sum writes it (digest, two blanks, name).
+void PutWithCompanion(const std::filesystem::path& AFolder, const std::string& AName, const std::string& ABytes);
 
 } // namespace Tavo::Testing

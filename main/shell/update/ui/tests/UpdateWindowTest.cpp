@@ -1,0 +1,375 @@
+// The update window and the start-up check against a loopback FTP server, driven as the user does:
+// the pages a check ends on, the offered files by kind, the downloads and what stays of them, and
+// the background check in the main window (one box, the command disabled meanwhile, a quick close).
+#include "main/core/globals/GeneralData.h"
+#include "main/core/messages/HeadlessReporter.h"
+#include "main/core/platform/Folders.h"
+#include "main/core/platform/Md5.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/core/preferences/Preferences.h"
+#include "main/core/testing/TestFiles.h"
+#include "main/shell/TfmMain.h"
+#include "main/shell/plugins/PluginRecords.h"
+#include "main/shell/update/tests/support/FtpTestServer.h"
+#include "main/shell/update/ui/TpUpdate.h"
+#include "main/shell/update/ui/UpdateCheck.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Tavo::Testing::FtpTestServer;
+using Kind = Tavo::HeadlessReporter::Kind;
+
+class UpdateWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FPreviousReporter = Tavo::InstallReporter(&Reporter);
+        FSavedData = Tavo::GlobalGeneralData;
+        fs::create_directories(Series());
+        Downloads = Tavo::GetDirectory(Tavo::dkUpdates);
+        fs::remove_all(Downloads);
+        Tavo::Settings().EraseKey("Plugins");
+    }
+    void TearDown() override {
+        Window.reset();
+        Tavo::GlobalGeneralData = FSavedData;
+        Tavo::InstallReporter(FPreviousReporter);
+    }
+
+    fs::path Folder() const { return Root.Path() / "tavo"; }
+    fs::path Series() const { return Folder() / "4.0.x"; }
+
+    // The settings a check reads; the server's folders are "/tavo" and "/tavo/4.0.x".
+    void UseServer(const std::string& AHost, const std::string& APassword = FtpTestServer::Password) {
+        Tavo::GeneralData& data = Tavo::GlobalGeneralData;
+        data.UpdateHost = AHost;
+        data.UpdateUser = FtpTestServer::User;
+        data.UpdatePassword = APassword;
+        data.UpdateFolder = "/tavo";
+        data.SecondUpdateFolder = "/tavo/4.0.x";
+        data.Language = "en";
+    }
+
+    void OpenWindow() {
+        Window = std::make_unique<TpUpdate>();
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    }
+    void Click(QPushButton* AButton) {
+        ASSERT_TRUE(AButton->isVisible() && AButton->isEnabled()) << AButton->objectName().toStdString();
+        QTest::mouseClick(AButton, Qt::LeftButton);
+    }
+    std::string Page() const { return Window->PControl->currentWidget()->objectName().toStdString(); }
+    // The rows of PluginList: a group row as its caption, a file row indented with its columns.
+    std::vector<std::string> Offered() const {
+        std::vector<std::string> rows;
+        for (int g = 0; g < Window->PluginList->topLevelItemCount(); ++g) {
+            const QTreeWidgetItem* group = Window->PluginList->topLevelItem(g);
+            rows.push_back(group->text(0).toStdString());
+            for (int i = 0; i < group->childCount(); ++i) {
+                const QTreeWidgetItem* row = group->child(i);
+                rows.push_back(("  " + row->text(0) + "|" + row->text(1) + "|" + row->text(2) + "|" + row->text(3))
+                                   .toStdString());
+            }
+        }
+        return rows;
+    }
+    QTreeWidgetItem* FileRow(const QString& AFileName) const {
+        const QList<QTreeWidgetItem*> found =
+            Window->PluginList->findItems(AFileName, Qt::MatchExactly | Qt::MatchRecursive, TpUpdate::pcName);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    std::vector<std::string> Downloaded() const {
+        std::vector<std::string> rows;
+        for (int i = 0; i < Window->UpdateList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = Window->UpdateList->topLevelItem(i);
+            rows.push_back((row->text(0) + "|" + row->text(4)).toStdString());
+        }
+        return rows;
+    }
+    std::string Memo() const { return Window->Memo1->toPlainText().toStdString(); }
+    // A picture of the window for a person to look at, when asked for.
+    void Picture(const char* AName) const {
+        if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR"))
+            Window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(AName));
+    }
+
+    Tavo::Testing::ScratchDir Root;
+    std::string Downloads;
+    std::unique_ptr<TpUpdate> Window;
+    Tavo::HeadlessReporter Reporter;
+    Tavo::Reporter* FPreviousReporter = nullptr;
+    Tavo::GeneralData FSavedData;
+};
+
+TEST_F(UpdateWindowTest, ACheckListsTheNewerFilesByKindWithTheirDescriptions) {
+    Tavo::Testing::WriteText((Folder() / "file_descriptions.txt").string(),
+                             "asc2sig2 @en{Reader of ASCII files} @pl{Czytnik}\r\n"
+                             "qpl_aramis @en{Converts ARAMIS recordings}\r\n"
+                             "qpl_alpha without a description\r\n");
+    for (const char* name : {"asc2sig2-1.0.4-x86-en.so", "asc2sig2-1.0.3-x86-en.so", "asc2sig2-1.0.2-x86-en.so",
+                             "ASC2SIG2-1.0.0-x86-en.so", "emag2sig2-1.0.0-x86-pl.so", "TAVO-3.9.3-x86-en.deb",
+                             "TAVO-3.9.4-amd64-en.deb", "TAVO-3.9.4-x86-en.deb"})
+        Tavo::Testing::PutWithCompanion(Folder(), name, name);
+    Tavo::Testing::PutWithCompanion(Series(), "qpl_alpha-1.0.0-x86-en.so", Tavo::Testing::PatternBytes(10));
+    Tavo::Testing::PutWithCompanion(Series(), "qpl_aramis-1.0.0-x86-en.so", Tavo::Testing::PatternBytes(2047));
+    Tavo::WritePluginRecords({{"asc2sig2.so", 1, 0, 3}});
+    FtpTestServer server(Root.Path());
+    UseServer(server.Host());
+    OpenWindow();
+    EXPECT_EQ(Page(), "Tab1");
+    Picture("update-window-welcome.png");
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"Processing plugins", "Signal plugins", "Other files"}));
+
+    Click(Window->Button1);
+    EXPECT_EQ(Page(), "Tab2") << Memo();
+    EXPECT_TRUE(Window->Button3->isEnabled());
+    // Below its group, the file listed last stands first. A base in another letter case is another
+    // module, and of another kind ("2SIG" is no reader).
+    EXPECT_EQ(Offered(), (std::vector<std::string>{
+                             "Processing plugins",
+                             "  qpl_aramis|qpl_aramis-1.0.0-x86-en.so|1.0.0|1.0kB",
+                             "  qpl_alpha|qpl_alpha-1.0.0-x86-en.so|1.0.0|0.0kB",
+                             "Signal plugins",
+                             "  asc2sig2|asc2sig2-1.0.4-x86-en.so|1.0.4|0.0kB",
+                             "Other files",
+                             "  TAVO|TAVO-3.9.4-x86-en.deb|3.9.4|0.0kB",
+                             "  ASC2SIG2|ASC2SIG2-1.0.0-x86-en.so|1.0.0|0.0kB",
+                         }))
+        << Memo();
+    EXPECT_EQ(FileRow("qpl_aramis-1.0.0-x86-en.so")->text(TpUpdate::pcRemotePath),
+              QStringLiteral("/tavo/4.0.x/qpl_aramis-1.0.0-x86-en.so"));
+    EXPECT_NE(Memo().find("Found: asc2sig2 (Version 1.0.4)"), std::string::npos);
+    EXPECT_EQ(Memo().find(FtpTestServer::Password), std::string::npos);
+
+    // Selecting a row shows its English description; a group row takes no selection.
+    const struct {
+        const char* Row;
+        const char* Description;
+    } selections[] = {{"asc2sig2-1.0.4-x86-en.so", "Reader of ASCII files"},
+                      {"qpl_aramis-1.0.0-x86-en.so", "Converts ARAMIS recordings"},
+                      {"ASC2SIG2-1.0.0-x86-en.so", "Reader of ASCII files"},
+                      {"qpl_alpha-1.0.0-x86-en.so", ""},
+                      {"TAVO-3.9.4-x86-en.deb", ""}};
+    for (const auto& s : selections) {
+        QTreeWidgetItem* row = FileRow(QString::fromUtf8(s.Row));
+        ASSERT_NE(row, nullptr) << s.Row;
+        Window->PluginList->setCurrentItem(row);
+        EXPECT_EQ(Window->Description->text().toStdString(), s.Description) << s.Row;
+    }
+    Window->PluginList->setCurrentItem(FileRow(QStringLiteral("qpl_aramis-1.0.0-x86-en.so")));
+    FileRow(QStringLiteral("qpl_aramis-1.0.0-x86-en.so"))->setCheckState(TpUpdate::pcCategory, Qt::Checked);
+    Picture("update-window-files.png");
+    Window->PluginList->setCurrentItem(Window->GroupRow(2));
+    EXPECT_TRUE(Window->PluginList->selectedItems().isEmpty());
+    EXPECT_EQ(Window->Description->text(), QString());
+}
+
+TEST_F(UpdateWindowTest, AFolderOfDescriptionsAndCompanionsEndsOnTabEnd) {
+    Tavo::Testing::WriteText((Folder() / "file_descriptions.txt").string(), "asc2sig2 @en{Reader}\n");
+    Tavo::Testing::WriteText((Folder() / "asc2sig2-1.0.4-x86-en.so.md5").string(), "0123\n");
+    Tavo::Testing::WriteText((Series() / "qpl_aramis-1.0.0-x86-en.so.md5").string(), "0123\n");
+    FtpTestServer server(Root.Path());
+    UseServer(server.Host());
+    OpenWindow();
+    Click(Window->Button1);
+    EXPECT_EQ(Page(), "TabEnd");
+    EXPECT_EQ(Window->Label9->text(), QStringLiteral("There are no new updates available."));
+    EXPECT_FALSE(Window->Button3->isEnabled());
+    Click(Window->Button5);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+// Each failure ends on TabError with its reason in the log; the downloads are never offered.
+TEST_F(UpdateWindowTest, ChecksThatFailShowTabError) {
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", "new");
+    Tavo::Testing::WriteText((Series() / ".mlsd").string(), "type=file;size=5; readme.txt\r\n");
+    FtpTestServer server(Root.Path());
+    Tavo::Testing::LoopbackPort refusing(false);
+    const struct {
+        const char* Case;
+        std::string Host;
+        std::string Password;
+        const char* Logged;
+    } cases[] = {
+        {"wrong password", server.Host(), "wrong", "[IFTP] "},
+        {"no server", refusing.Host(), FtpTestServer::Password, "[IFTP] "},
+        {"no host", "", FtpTestServer::Password, "[IFTP] No update server is configured."},
+        {"bad host", "ftp://x y", FtpTestServer::Password, "is not a host name."},
+        {"name outside the naming rules", server.Host(), FtpTestServer::Password,
+         "Remote name outside the update naming rules: readme.txt"},
+    };
+    OpenWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        UseServer(c.Host, c.Password);
+        Window->Memo1->clear();
+        Window->PControl->setCurrentWidget(Window->Tab1);
+        Click(Window->Button1);
+        EXPECT_EQ(Page(), "TabError") << Memo();
+        EXPECT_EQ(Window->Label11->text(), QStringLiteral("An error occured while connecting to FTP server."));
+        EXPECT_FALSE(Window->Button3->isEnabled());
+        EXPECT_NE(Memo().find(c.Logged), std::string::npos) << Memo();
+    }
+    Click(Window->Button6);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(UpdateWindowTest, OnlyVerifiedDownloadsStayInTheUpdatesFolder) {
+    const std::string good = Tavo::Testing::PatternBytes(3000);
+    Tavo::Testing::PutWithCompanion(Series(), "qpl_aramis-1.0.0-x86-en.so", good);
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", "upper");
+    Tavo::Testing::WriteText((Folder() / "asc2sig2-1.0.4-x86-en.so.md5").string(),
+                             QString::fromStdString(Tavo::MD5OfText("upper")).toUpper().toStdString() + "\n");
+    Tavo::Testing::PutWithCompanion(Folder(), "emag2sig2-1.0.1-x86-en.so", "empty companion");
+    Tavo::Testing::WriteText((Folder() / "emag2sig2-1.0.1-x86-en.so.md5").string(), "");
+    Tavo::Testing::WriteText((Folder() / "mbi2sig2-1.0.1-x86-en.so").string(), "no companion");
+    Tavo::Testing::PutWithCompanion(Folder(), "qsf2sig2-1.0.1-x86-en.so", "not ticked");
+    FtpTestServer server(Root.Path());
+    UseServer(server.Host());
+    OpenWindow();
+    Click(Window->Button1);
+    ASSERT_EQ(Page(), "Tab2") << Memo();
+    for (const char* name : {"qpl_aramis-1.0.0-x86-en.so", "asc2sig2-1.0.4-x86-en.so", "emag2sig2-1.0.1-x86-en.so",
+                             "mbi2sig2-1.0.1-x86-en.so"}) {
+        QTreeWidgetItem* row = FileRow(QString::fromUtf8(name));
+        ASSERT_NE(row, nullptr) << name;
+        row->setCheckState(TpUpdate::pcCategory, Qt::Checked);
+    }
+    Click(Window->Button3);
+    EXPECT_EQ(Page(), "Tab3");
+    // In list order: the processing plug-in, then the readers as listed (last found first).
+    EXPECT_EQ(Downloaded(), (std::vector<std::string>{"qpl_aramis-1.0.0-x86-en.so|Loaded succesfully",
+                                                      "mbi2sig2-1.0.1-x86-en.so|Download failed",
+                                                      "emag2sig2-1.0.1-x86-en.so|MD5 checksum error",
+                                                      "asc2sig2-1.0.4-x86-en.so|MD5 checksum error"}))
+        << Memo();
+    const QTreeWidgetItem* first = Window->UpdateList->topLevelItem(0);
+    EXPECT_EQ(first->text(TpUpdate::ucFileMD5).toStdString(), Tavo::MD5OfText(good));
+    EXPECT_EQ(first->text(TpUpdate::ucMD5).toStdString(), Tavo::MD5OfText(good));
+    EXPECT_EQ(first->text(TpUpdate::ucVersion), QStringLiteral("1.0.0"));
+    EXPECT_EQ(Tavo::Testing::FileNamesIn(Downloads), std::vector<std::string>{"qpl_aramis-1.0.0-x86-en.so"});
+    EXPECT_EQ(Tavo::Testing::ReadText((fs::path(Downloads) / "qpl_aramis-1.0.0-x86-en.so").string()), good);
+    EXPECT_TRUE(Window->Button4->isEnabled());
+    EXPECT_EQ(Window->Button4->text(), QStringLiteral("Zakończ"));
+    Picture("update-window-downloads.png");
+    Click(Window->Button4);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+// Closing the window while a file arrives stops the transfer; nothing of it stays.
+TEST_F(UpdateWindowTest, ClosingTheWindowStopsADownload) {
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", Tavo::Testing::PatternBytes(200000));
+    FtpTestServer server(Root.Path(), {false, 20000});
+    UseServer(server.Host());
+    OpenWindow();
+    Click(Window->Button1);
+    ASSERT_EQ(Page(), "Tab2") << Memo();
+    FileRow(QStringLiteral("asc2sig2-1.0.4-x86-en.so"))->setCheckState(TpUpdate::pcCategory, Qt::Checked);
+    QTimer::singleShot(1500, Window.get(), [this] { Window->close(); });
+    const auto start = std::chrono::steady_clock::now();
+    Click(Window->Button3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_EQ(Downloaded(), std::vector<std::string>{"asc2sig2-1.0.4-x86-en.so|Download failed"});
+    EXPECT_EQ(Tavo::Testing::FileNamesIn(Downloads), std::vector<std::string>{});
+    EXPECT_NE(Memo().find("[IFTP] Transfer stopped."), std::string::npos) << Memo();
+}
+
+// The start-up check in the program: its information box once, mUpdate disabled until the end.
+class StartUpCheckTest : public UpdateWindowTest {
+protected:
+    void SetUp() override {
+        UpdateWindowTest::SetUp();
+        Tavo::DefaultPreferences().Reset();
+        Tavo::DefaultPreferences().SetChecked("UpdateMessage", true);
+    }
+    void TearDown() override {
+        Main.reset();
+        Tavo::DefaultPreferences().Reset();
+        UpdateWindowTest::TearDown();
+    }
+    // The server settings as the start-up reads them from the store.
+    void StoreServer(const std::string& AHost) {
+        Tavo::SettingsStore& store = Tavo::Settings();
+        store.WriteString("Update", "Host", AHost);
+        store.WriteString("Update", "User", FtpTestServer::User);
+        store.WriteString("Update", "Password", FtpTestServer::Password);
+        store.WriteString("Update", "Folder", "/tavo");
+        store.WriteString("Update", "SecondFolder", "/tavo/4.0.x");
+    }
+    void StartProgram() {
+        Main = std::make_unique<TfmMain>();
+        Main->Hooks.ShowReleaseNotes = [](TfmMain&, int) {};
+        Main->Hooks.ShowWelcomeWindow = [](TfmMain&) {};
+        Main->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Main->FirstPaintDone(); }, 20000));
+    }
+    std::vector<std::string> Infos() const {
+        std::vector<std::string> texts;
+        for (const auto& message : Reporter.Messages())
+            if (message.MessageKind == Kind::Info) texts.push_back(message.Text);
+        return texts;
+    }
+    QAction* UpdateAction() const { return Main->Action(QStringLiteral("mUpdate")); }
+
+    std::unique_ptr<TfmMain> Main;
+};
+
+TEST_F(StartUpCheckTest, UpdatesFoundAreToldOnceAndTheCommandComesBack) {
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-9.0.0-x86-en.so", "new");
+    FtpTestServer server(Root.Path());
+    StoreServer(server.Host());
+    StartProgram();
+    ASSERT_NE(Main->UpdateChecker, nullptr);
+    EXPECT_FALSE(UpdateAction()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateAction()->isEnabled(); }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(Infos(), std::vector<std::string>{UpdateCheck::UpdatesAvailableText});
+    EXPECT_NE(Infos().front().find("''Help»Check for updates''"), std::string::npos);
+}
+
+TEST_F(StartUpCheckTest, NothingNewOrNoServerShowsNothing) {
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-0.0.1-x86-pl.so", "other language");
+    FtpTestServer server(Root.Path());
+    for (const std::string& host : {server.Host(), std::string()}) {
+        SCOPED_TRACE(host.empty() ? "no server configured" : "nothing new");
+        StoreServer(host);
+        StartProgram();
+        EXPECT_EQ(Main->UpdateChecker != nullptr, !host.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateAction()->isEnabled(); }, 20000));
+        QTest::qWait(200);
+        EXPECT_TRUE(Infos().empty());
+        Main.reset();
+    }
+}
+
+TEST_F(StartUpCheckTest, ClosingTheProgramDuringTheCheckReturnsWithinTwoSeconds) {
+    // A server that takes the connection and never answers: the check waits for its greeting.
+    Tavo::Testing::LoopbackPort silent(true);
+    StoreServer(silent.Host());
+    StartProgram();
+    ASSERT_NE(Main->UpdateChecker, nullptr);
+    QTest::qWait(static_cast<int>(UpdateCheck::DefaultDelay.count()) + 800);
+    EXPECT_FALSE(UpdateAction()->isEnabled());
+    Main->close();
+    const auto start = std::chrono::steady_clock::now();
+    Main.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(Infos().empty());
+}
+
+} // namespace
