@@ -2,8 +2,10 @@
 
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/MenuPainters.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/plugins/PluginRecords.h"
+#include "main/shell/plugins/PluginServices.h"
 #include "main/shell/plugins/ProcessingPluginHost.h"
 #include "main/shell/preferences/TfmPreferences.h"
 
@@ -125,10 +127,10 @@ void EnablePluginMenus(TfmMain& AMain, bool ASeismogramActive) {
 void FreeProcessingPlugins(TfmMain&) { ProcessingPlugins().Free(); }
 
 void PluginMenuItemClick(TfmMain& AMain, QAction* AItem) {
-    const QPointer<QWidget> window = AMain.ActiveWindowKind() == wkSeismogram ? AMain.ActiveChild() : nullptr;
+    const QPointer<TfmMBI> window = ActiveSeismogramWindow();
     ProcessingPlugins().Run(PluginItemTag(AItem));
-    // The plug-in may have changed the traces of the window it worked on.
-    if (window) window->update();
+    // The plug-in may have changed the traces of the window it worked on (unless it closed it).
+    if (window && window->isVisible()) window->RefreshSeismogram();
     AMain.UpdateActionStates();
 }
 

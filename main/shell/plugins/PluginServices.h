@@ -15,7 +15,13 @@
 
 #include <string>
 
+class TfmMBI;
+
 namespace Tavo {
+
+// The active seismogram window of the main window, or null (also while a closed one awaits its
+// deletion).
+TfmMBI* ActiveSeismogramWindow();
 
 // Fills all 256 slots afresh: the window slots only when a seismogram window is active now.
 void InitSeismogramData(SeismogramData& ATable);

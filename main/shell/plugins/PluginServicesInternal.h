@@ -19,5 +19,12 @@ void CopyOut(const std::string& AText, char* OBuffer, std::int32_t ACapacity);
 
 // Sets the window slots when a seismogram window is active.
 void SetWindowSlots(SeismogramData& ATable);
+// The component code of a network component text (TAVO_COMPONENT_*): in upper case, the first of
+// "HH", "NS"/"SN", "EW"/"WE", "RR", "TT", "SV", "SH" it contains, else vertical for "ZZ"/"VV".
+std::uint8_t ComponentCode(const std::string& AComponent);
+// Degrees clockwise from north (+Y) of the station seen from the event, in [0, 360); the event's X
+// and Y exchanged when the network's are. OrvEOutOfRange "Azimuth cannot be calculated." for a
+// station at the event.
+double Azimuth(double AEventX, double AEventY, double AStationX, double AStationY, bool AReverseOrientation);
 
 } // namespace Tavo

@@ -1,10 +1,13 @@
 // The service table as a plug-in sees it: the probe module hands its table to the test, which
 // calls the slots the way a plug-in does and checks what the host did.
+#include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/ShellServices.h"
 #include "main/core/ui/FileDialogs.h"
 #include "main/results/charts/TfmGraph.h"
+#include "main/seismogram/document/tests/DocumentTesting.h"
+#include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/plugins/PluginServices.h"
 #include "main/shell/plugins/tests/PluginTestSupport.h"
@@ -16,7 +19,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -278,6 +283,183 @@ TEST_F(ServiceTest, EmptyFolderAndFilterTakeTheInputFolderAndAllFiles) {
     Tavo::DefaultShellServices().Input.clear();
     EXPECT_EQ(folder.toStdString(), Dir.Path().string());
     EXPECT_EQ(filters, QStringLiteral("All files (*.*)"));
+}
+
+// The window slots on a seismogram window of six channels whose network puts the stations around
+// the event at X 1000, Y 2000 (north, east, south, west, at the event, and 3-4-12 away).
+class WindowServiceTest : public ServiceTest {
+protected:
+    struct Station {
+        const char* Name;
+        const char* Component;
+        double X, Y, Z;
+    };
+    static constexpr Station Stations[] = {{"NORTH", "ZZ", 1000, 2500.9, -2.7}, {"EAST", "vv", 1500, 2000, 0},
+                                           {"SOUTH", "NS", 1000, 1500, 0},      {"WEST", "HH", 500, 2000, 0},
+                                           {"HERE", "ZNS", 1000, 2000, 0},      {"NEAR", "XY", 1003, 2004, 12}};
+
+    void SetUp() override {
+        ServiceTest::SetUp();
+        FSavedOrientation = Tavo::ReverseOrientation;
+        Tavo::ReverseOrientation = false;
+        std::vector<Tavo::DocumentTesting::ChannelSpec> channels;
+        for (const Station& station : Stations) {
+            Tavo::DocumentTesting::ChannelSpec channel;
+            channel.Name = station.Name;
+            channel.Samples = Tavo::DocumentTesting::Constant(200, 1.0);
+            channels.push_back(channel);
+        }
+        auto definition = std::make_unique<Tavo::IniFile>();
+        definition->SetText("[Info]\r\nX=1000\r\nY=2000\r\nZ=0\r\n");
+        definition->SetFileName(Dir.File("event.qci"));
+        auto* window = new TfmMBI(nullptr, 1, std::move(definition),
+                                  Tavo::AdoptSignal(new Tavo::DocumentTesting::TestSignal(Dir.File("event.tst"), channels)));
+        window->Document.SetMarkerDefinitions(&Markers.Get());
+        Tavo::NetFileInfo& network = window->Document.GetNetwork();
+        network.Clear();
+        std::int32_t ident = 1;
+        for (const Station& station : Stations)
+            network.AddChannel(station.Name, ident++, station.Component, station.X, station.Y, station.Z, 1, true, 100);
+        QMdiSubWindow* frame = AddMdiChild(window, Main->MdiArea());
+        Main->MdiArea()->setActiveSubWindow(frame);
+        Window = window;
+    }
+    void TearDown() override {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (Window) {
+            Window->SetModified(false);
+            Window->parentWidget()->close();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Tavo::ReverseOrientation = FSavedOrientation;
+        ServiceTest::TearDown();
+    }
+    // Closes the window as the user does; the answer to the save question is the reporter's.
+    void CloseWindow() {
+        Window->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Tavo::DocumentTesting::ScratchMarkers Markers;
+    QPointer<TfmMBI> Window;
+    bool FSavedOrientation = false;
+};
+
+TEST_F(WindowServiceTest, WindowSlotsWorkOnTheActiveWindowUntilItCloses) {
+    ASSERT_EQ(Tavo::ActiveSeismogramWindow(), Window.data());
+    std::vector<std::string> results;
+    ASSERT_TRUE(RunProbe([&](const SeismogramData& T) {
+        for (int slot : WindowSlots) EXPECT_NE(SlotAt(T, slot), nullptr) << "slot " << slot;
+        results.push_back(std::to_string(T.GetFirstChannel()) + ".." + std::to_string(T.GetLastChannel()));
+        T.SelectLastChannel();
+        results.push_back(std::to_string(T.GetCurrentChannel()));
+        T.SelectFirstChannel();
+        results.push_back(std::to_string(T.GetCurrentChannel()));
+        T.GoToChannel(2);
+        results.push_back(std::to_string(T.GetCurrentChannel()));
+        results.push_back(Thrown([&] { T.GoToChannel(6); }));
+
+        // The working traces are the document's own arrays.
+        const std::int32_t length = T.GetSignalLength();
+        results.push_back(std::to_string(length));
+        double* time = T.GetChannelBuffer(TAVO_TRACE_TIME);
+        double* trace = T.GetChannelBuffer(TAVO_TRACE_PROCESSED);
+        EXPECT_EQ(trace, T.GetChannelBuffer(99));
+        EXPECT_EQ(time, Window->Document.GetTrace(Tavo::tkTimeAxis));
+        EXPECT_DOUBLE_EQ(time[1] - time[0], 0.01);
+        trace[5] = 42;
+        EXPECT_EQ(Window->Document.TraceOf(Tavo::tkProcessed)[5], 42);
+
+        // The selection: none, then one of the shown channel, copied back on request.
+        results.push_back(std::to_string(T.IsSelectionAvailable()) + " " + std::to_string(T.CopySelection(16)));
+        ASSERT_TRUE(Window->Document.SetSelection(0.1, 0.5));
+        results.push_back(std::to_string(T.IsSelectionAvailable()) + " " + std::to_string(T.GetSelectionLength()));
+        T.GetChannelBuffer(TAVO_TRACE_SELECTION_PROCESSED)[0] = -7;
+        results.push_back(std::to_string(T.CopySelection(TAVO_TRACE_SELECTION_PROCESSED)));
+        EXPECT_EQ(trace[Window->Document.GetSelectionStartIndex()], -7);
+
+        // Channel names: the shown one, a buffer too short, a channel out of range, no buffer.
+        char name[6];
+        T.GetChannelName(name, sizeof name, TAVO_SHOWN_CHANNEL);
+        results.push_back(name);
+        results.push_back(Thrown([&] { T.GetChannelName(name, 5, TAVO_SHOWN_CHANNEL); }));
+        results.push_back(Thrown([&] { T.GetChannelName(name, sizeof name, 6); }));
+        results.push_back(Thrown([&] { T.GetChannelName(name, sizeof name, -1); }));
+        results.push_back(Thrown([&] { T.GetChannelName(nullptr, 8, 0); }));
+
+        // The plug-in closes the window; the slots it still holds refuse.
+        Window->parentWidget()->close();
+        results.push_back(Thrown([&] { T.GetCurrentChannel(); }));
+    }));
+    EXPECT_EQ(results, (std::vector<std::string>{
+                           "0..5", "5", "0", "2", "OrvEOutOfRange: Channel number if out of range.", "200", "0 0",
+                           "1 41", "1", "SOUTH", "OrvEOutOfRange: Output buffer is too small.",
+                           "OrvEOutOfRange: Channel number if out of range.",
+                           "OrvEOutOfRange: Channel number if out of range.",
+                           "OrvENullPointer: Function GetChannelName(): Null pointer for OName parameter.",
+                           "OrvEWrongOperation: Seismogram window handle is not available."}));
+}
+
+TEST_F(WindowServiceTest, StationsComponentsDistancesAndAzimuths) {
+    std::vector<std::string> rows;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(RunProbe([&](const SeismogramData& T) {
+        for (std::int32_t channel = 0; channel < 6; ++channel) {
+            std::int32_t x = 0, y = 0, z = 0;
+            T.GetStationXYZ(&x, &y, &z, channel);
+            EXPECT_EQ(x, T.GetStationX(channel));
+            EXPECT_EQ(y, T.GetStationY(channel));
+            EXPECT_EQ(z, T.GetStationZ(channel));
+            std::string azimuth;
+            try {
+                azimuth = std::to_string(T.GetChannelAzimuth(channel));
+            } catch (const Orvanda::OrvException& e) {
+                azimuth = e.Message();
+            }
+            rows.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " code " +
+                           std::to_string(T.GetChannelComponentCode(channel)) + " rate " +
+                           std::to_string(T.GetChannelSamplingRate(channel)) + " distance " +
+                           std::to_string(T.GetChannelDistance(channel)) + " azimuth " + azimuth);
+        }
+        errors.push_back(Thrown([&] { T.GetStationXYZ(nullptr, nullptr, nullptr, 0); }));
+        errors.push_back(Thrown([&] { T.GetStationX(TAVO_SHOWN_CHANNEL - 1); }));
+    }));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1000 2500 -2 code 4 rate 100 distance 500 azimuth 0.000000",
+                        "1500 2000 0 code 4 rate 100 distance 500 azimuth 90.000000",
+                        "1000 1500 0 code 1 rate 100 distance 500 azimuth 180.000000",
+                        "500 2000 0 code 3 rate 100 distance 500 azimuth 270.000000",
+                        "1000 2000 0 code 1 rate 100 distance 0 azimuth Azimuth cannot be calculated.",
+                        "1003 2004 12 code 0 rate 100 distance 13 azimuth 36.869898",
+                    }));
+    EXPECT_EQ(errors, (std::vector<std::string>{"OrvENullPointer: Input pointer is NULL.",
+                                                "OrvEOutOfRange: Channel number if out of range."}));
+}
+
+// The marker a plug-in sets marks the window changed, so closing it asks to write the definition.
+TEST_F(WindowServiceTest, AMarkerSetByAPluginIsOfferedForSavingOnClose) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InstallHandler(UserPath("qpl_p.so"), [&](const SeismogramData& T) {
+        T.SetMarker("Pg", 0.75, 3);
+        errors.push_back(Thrown([&] { T.SetMarker(nullptr, 0.5, 3); }));
+        errors.push_back(Thrown([&] { T.SetMarker("Sg", std::nan(""), 3); }));
+        errors.push_back(Thrown([&] { T.SetMarker("Sg", 0.5, 6); }));
+    }));
+    Click(Item(Main->SeismogramsMenu, "Probe..."));
+    EXPECT_EQ(errors, (std::vector<std::string>{"OrvENullPointer: Input pointer is NULL.",
+                                                "OrvEOutOfRange: 'ATime' parameter is out of range.",
+                                                "OrvEOutOfRange: Channel number if out of range."}));
+    EXPECT_EQ(Window->Document.ReadMarker(3, "Pg", -1), 0.75);
+    EXPECT_FALSE(Window->Document.HasMarkerSection(0));
+    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Reporter.Texts(Kind::Warning).empty());
+
+    Reporter.SetChoice(Tavo::Choice::Yes);
+    CloseWindow();
+    EXPECT_TRUE(Window.isNull());
+    EXPECT_EQ(Reporter.Texts(Kind::Question), std::vector<std::string>{"Update waveform file event.qci?"});
+    Tavo::IniFile written(Dir.File("event.qci"));
+    EXPECT_EQ(written.ReadString("03", "Pg", ""), "0.75");
 }
 
 } // namespace
