@@ -29,7 +29,9 @@ bool ZoomTimeWindow(TimeWindow& AWindow, double AFraction, double ATotal, double
 void ShiftTimeWindow(TimeWindow& AWindow, double AStep, double ATotal, bool AForward) {
     if (AForward) {
         if (AWindow.Start + AWindow.Length + AStep >= ATotal) AStep = ATotal - AWindow.Start - AWindow.Length;
-        AWindow.Start += AStep;
+        // A window that already reaches past the end (one longer than a shorter channel shown
+        // after a longer one) stays where it is instead of moving back before the start.
+        if (AStep > 0) AWindow.Start += AStep;
     } else if (AWindow.Start - AStep > 0) {
         AWindow.Start -= AStep;
     } else {

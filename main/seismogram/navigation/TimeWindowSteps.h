@@ -36,8 +36,8 @@ enum TimeWindowCommand : int {
 // exactly ATotal long when zooming out).
 bool ZoomTimeWindow(TimeWindow& AWindow, double AFraction, double ATotal, double AMinimum);
 
-// Moves the window forward by AStep seconds, no further than its end at ATotal; or backward, to
-// 0 at most (a start that would land exactly on 0 or below goes to 0).
+// Moves the window forward by AStep seconds, no further than its end at ATotal (never backward);
+// or backward, to 0 at most (a start that would land exactly on 0 or below goes to 0).
 void ShiftTimeWindow(TimeWindow& AWindow, double AStep, double ATotal, bool AForward);
 
 // Runs a time-window command on a channel ATotal seconds long. AVisibleSpan is the span the upper

@@ -141,6 +141,9 @@ public:
     void AutoPick(char AKey);
     void PropagateMarker(int AChannel, const std::string& AName, double ATime);
     bool SelectMarkerPair(const std::string& AStartName, const std::string& AEndName);
+    // Asks which marker pair bounds a dragged window; on an answer writes (and propagates) both
+    // markers at its ends and stores the selection with their definitions. True when it did.
+    bool AskMarkerPair(double AStart, double AEnd);
     void ShowMarkerEditor();
     void MarkerPopupMenuPopup();
     void BuildChannelMenu();

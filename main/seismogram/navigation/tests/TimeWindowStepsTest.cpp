@@ -63,6 +63,7 @@ TEST(NavigateTimeWindow, RunsEveryCommand) {
         {"whole channel", {10, 10}, twWholeChannel, 60, 0, 60},
         {"fast forward", {10, 10}, twFastForward, 60, 10.8, 10},
         {"fast forward stops at the end", {49.5, 10}, twFastForward, 60, 50, 10},
+        {"fast forward of a window past the end stays", {0, 10}, twFastForward, 3, 0, 10},
         {"fast backward", {10, 10}, twFastBackward, 60, 9.2, 10},
         {"fast backward from exactly one step goes to 0", {0.8, 10}, twFastBackward, 60, 0, 10},
         {"fast backward near the start goes to 0", {0.5, 10}, twFastBackward, 60, 0, 10},

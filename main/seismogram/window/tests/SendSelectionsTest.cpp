@@ -82,6 +82,8 @@ protected:
         Window = std::make_unique<TfmMBI>(nullptr, 1, std::move(definition),
                                           AdoptSignal(new TestSignal(WaveformPath(), Channels())));
         Window->Document.SetMarkerDefinitions(&Markers.Get());
+        // The network of the recording's stations: the window steps only to channels it knows.
+        Window->Document.CreateNetworkFromSignal(false, false);
         Window->GoToChannel(AChannel);
     }
 
