@@ -17,9 +17,12 @@ namespace {
 double Share(const char* AControl) { return CurrentPreferences().Number(AControl) * 0.01; }
 
 // Sets an axis to a range whatever its present one (the axis takes each end only inside the other).
+// A range that is empty (a channel of zeros, or limits not known yet) leaves the axis to follow
+// the data, instead of fixing it at whatever it showed.
 void ShowRange(TOrvAxis* AAxis, double AMin, double AMax) {
-    AAxis->SetAuto(false);
-    AAxis->SetAxis(AMin, AMax);
+    const bool empty = !(AMin < AMax);
+    AAxis->SetAuto(empty);
+    if (!empty) AAxis->SetAxis(AMin, AMax);
     AAxis->Change();
 }
 

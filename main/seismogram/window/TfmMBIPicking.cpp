@@ -3,7 +3,7 @@
 //
 // The window previews input: it filters the events of itself and of every widget below it (not of
 // dialogs it owns), so it sees a key before the focused control does, and consumes every key there
-// except in text fields. ShortcutOverride is accepted for the keys that do something here, so the
+// except in text fields and in the lists of the network and processing pages. ShortcutOverride is accepted for the keys that do something here, so the
 // main window's shortcuts and menu mnemonics never take them; plain Left and Right and Shift+Left
 // and Shift+Right stay with the main window's time-window actions, which run the same commands.
 #include "main/seismogram/window/TfmMBI.h"
@@ -127,7 +127,9 @@ bool TfmMBI::PreviewEvent(QObject* AWatched, QEvent* AEvent) {
         });
         return handled;
     }
-    if (IsTextField(widget)) return false;
+    // The lists of the network and processing pages keep their keys (Space ticks a row, the
+    // arrows move in the list); so do text fields.
+    if (IsTextField(widget) || TabSiec->isAncestorOf(widget) || TabINP->isAncestorOf(widget)) return false;
     auto* key = static_cast<QKeyEvent*>(AEvent);
     if (type == QEvent::ShortcutOverride) {
         if (IsMainWindowTimeKey(key->key(), key->modifiers())) return false;
