@@ -74,7 +74,9 @@ protected:
     // Queues a job and has it run, end and its end handled.
     int RunToEnd(const std::string& AName, int ANorm) {
         const int id = Window->QueueSMTJob(MakeJob(AName, ANorm));
-        Passes(2);
+        // Passes only while the job waits: a second pass after a quick run would already handle
+        // its end, and the wait below would never see the run end.
+        for (int k = 0; k < 4 && Supervisor().JobStateOf(id) == JobWaiting; ++k) Passes(1);
         EXPECT_TRUE(WaitFor([&] { return WorkerEnded(id); }));
         Passes(1);
         return id;
