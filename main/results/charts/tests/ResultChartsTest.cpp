@@ -292,6 +292,50 @@ TEST(ResultCharts, UnevenListsAndPointsTheAxesCannotPlace) {
     EXPECT_EQ(charts.Page(0)->AxisBottom()->MinValue(), -1);
 }
 
+// A jackknife over 192 stations at the nominal depth and 12 offsets gives thousands of solutions:
+// the series grow past their first capacity and keep every point.
+TEST(ResultCharts, AllPointsOfALargeJackknifeAreKept) {
+    Tavo::SMTThreadStruct job;
+    job.DepthTest = true;
+    for (int depth = 0; depth <= 12; ++depth) {
+        for (int station = 0; station <= 192; ++station) {
+            Tavo::FaultSolution s = Tavo::JobTests::MakeSolution(station + 1);
+            s.Error = 1e12 * (1 + station);
+            s.TotalMoment = 1e13;
+            s.SeismicMoment = 2e13;
+            s.QualityFactor = 50;
+            job.FullSolutions.push_back(s);
+            job.TraceNullSolutions.push_back(s);
+            job.DoubleCoupleSolutions.push_back(s);
+            const std::string number = depth ? std::to_string(depth) : std::string();
+            job.SolutionTypes.push_back(station ? "J" + number : "N" + number);
+            job.RelativeDepths.push_back(10.0 * depth);
+        }
+    }
+    const int entries = int(job.FullSolutions.size());
+    ASSERT_EQ(entries, 13 * 193);
+    Tavo::ScopedHeadlessReporter reporter;
+    Charts charts(job);
+    ASSERT_TRUE(charts.Window);
+    EXPECT_TRUE(reporter->Messages().empty());
+    for (int k = 0; k < 3; ++k) {
+        for (const auto& [page, name] : {std::pair{0, "RelError"}, std::pair{1, "AbsError"}}) {
+            const auto series = SeriesNamed(charts.Page(page), name + std::to_string(k));
+            ASSERT_EQ(series.size(), 1u) << name << k;
+            EXPECT_EQ(series[0]->GetN(), entries) << name << k;
+        }
+    }
+    for (const char* name : {"ISO", "CLVD", "DC"}) {
+        const auto series = SeriesNamed(charts.Page(2), name);
+        ASSERT_EQ(series.size(), 1u) << name;
+        EXPECT_EQ(series[0]->GetN(), entries) << name;
+    }
+    // The nominal solutions alone are joined: one line point per depth.
+    const auto quality = SeriesNamed(charts.Page(3), "SeriesQFull");
+    ASSERT_EQ(quality.size(), 1u);
+    EXPECT_EQ(quality[0]->GetN(), 13);
+}
+
 TEST(ResultCharts, AJobWithoutSolutionsGivesEmptyPages) {
     Tavo::SMTThreadStruct job;
     job.DepthTest = true;
