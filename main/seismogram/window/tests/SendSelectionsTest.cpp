@@ -249,3 +249,23 @@ TEST_F(SendSelections, ARowWhosePairIsGoneIsReportedAndTheOthersSent) {
     EXPECT_EQ(Reporter.Texts(HeadlessReporter::Kind::Warning),
               (std::vector<std::string>{"Unable to send...", "Unable to send..."}));
 }
+
+TEST_F(SendSelections, ARowOfAChannelTheNavigationSkipsIsNotSent) {
+    // Channel index 2 is switched off: the navigation passes it by, and its row would otherwise be
+    // cut from the channel it lands on, which has a pair of the same names.
+    Open(Section(0, "Sb=0.5\r\nSe=0.9\r\n") + Section(2, "Sb=0.25\r\nSe=0.75\r\n") +
+             Section(3, "Sb=1.0\r\nSe=1.5\r\n") + "[" + SignalFile::ChannelSection(2) + "]\r\nChecked=0\r\n",
+         0);
+    ASSERT_TRUE(Send([](TfmSendSelection& ADialog) {
+        ASSERT_EQ(ADialog.SelectionList->topLevelItemCount(), 3);
+        ADialog.SetAllSelected(true);
+        ADialog.buSend->click();
+    }));
+    ASSERT_EQ(Received.size(), 2u);
+    EXPECT_EQ(Received[0]->Channel, 1);
+    EXPECT_EQ(Received[1]->Channel, 4);
+    EXPECT_EQ(Received[1]->StartTime, 1.0);
+    EXPECT_EQ(Reporter.Texts(HeadlessReporter::Kind::Warning), std::vector<std::string>{"Unable to send..."});
+    EXPECT_EQ(Reporter.Titles.size(), 3u);
+    EXPECT_EQ(Window->CurrentChannel, 0);
+}
