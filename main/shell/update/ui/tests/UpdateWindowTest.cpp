@@ -10,11 +10,15 @@
 #include "main/core/testing/TestFiles.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/plugins/PluginRecords.h"
+#include "main/shell/plugins/ProcessingPluginHost.h"
+#include "main/shell/readers/SignalPlugins.h"
+#include "main/shell/update/InstallUpdates.h"
 #include "main/shell/update/tests/support/FtpTestServer.h"
 #include "main/shell/update/ui/TpUpdate.h"
 #include "main/shell/update/ui/UpdateCheck.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -294,6 +298,7 @@ class StartUpCheckTest : public UpdateWindowTest {
 protected:
     void SetUp() override {
         UpdateWindowTest::SetUp();
+        fs::remove_all(Tavo::GetDirectory(Tavo::dkPlugins));
         Tavo::DefaultPreferences().Reset();
         Tavo::DefaultPreferences().SetChecked("UpdateMessage", true);
     }
@@ -370,6 +375,64 @@ TEST_F(StartUpCheckTest, ClosingTheProgramDuringTheCheckReturnsWithinTwoSeconds)
     Main.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(Infos().empty());
+}
+
+// What the update window downloaded is put into place at the next start: plug-ins into the user's
+// plug-in folder, where both hosts load them from, another language deleted, an installer told about.
+TEST_F(StartUpCheckTest, DownloadsAreInstalledAtStartUpAndTheHostsLoadThem) {
+    fs::create_directories(Downloads);
+    const fs::path built = fs::path(TAVO_BIN_DIR) / "plugins";
+    fs::copy_file(built / "asc2sig2.so", fs::path(Downloads) / "asc2sig2-9.9.9-x86-en.so");
+    fs::copy_file(built / "qpl_aramis.so", fs::path(Downloads) / "qpl_aramis-0.9.9-x86-en.so");
+    Tavo::Testing::WriteText((fs::path(Downloads) / "emag2sig2-9.9.9-x86-pl.so").string(), "another language");
+    Tavo::Testing::WriteText((fs::path(Downloads) / "TAVO-3.9.4-x86-en.deb").string(), "installer");
+    Tavo::Testing::WriteText((fs::path(Downloads) / "mbi2sig2-9.9.9-x86-en.so.part").string(), "unfinished");
+    const fs::path user = Tavo::GetDirectory(Tavo::dkPlugins);
+    fs::create_directories(user);
+    Tavo::Testing::WriteText((user / "qpl_aramis.so").string(), "the old module");
+    StoreServer("");
+    StartProgram();
+
+    EXPECT_EQ(Tavo::Testing::FileNamesIn(user), (std::vector<std::string>{"asc2sig2.so", "qpl_aramis.so"}));
+    EXPECT_EQ(Tavo::Testing::FileNamesIn(Downloads), std::vector<std::string>{"TAVO-3.9.4-x86-en.deb"});
+    // Without a desktop folder the installer stays where it is; it is never made executable.
+    const std::string installer = Downloads + "/TAVO-3.9.4-x86-en.deb";
+    EXPECT_EQ(Infos(), std::vector<std::string>{Tavo::InstallerReadyText("3.9.4", installer)});
+    EXPECT_EQ(fs::status(installer).permissions() & fs::perms::owner_exec, fs::perms::none);
+    // The hosts loaded the installed modules from the user's folder.
+    const std::vector<Tavo::ReaderHost::Reader>& readers = Tavo::SignalPluginHost().Readers();
+    ASSERT_EQ(readers.size(), 1u);
+    EXPECT_EQ(readers.front().FileName, "asc2sig2.so");
+    std::vector<std::string> processing;
+    for (const Tavo::ProcPlugInfo& plugin : Tavo::ProcessingPlugins().Plugins()) processing.push_back(plugin.Path);
+    EXPECT_EQ(processing, std::vector<std::string>{(user / "qpl_aramis.so").string()});
+    EXPECT_TRUE(Main->isVisible());
+}
+
+// The update command shows the window modally; what it left in the updates folder is installed
+// when it closes.
+TEST_F(StartUpCheckTest, TheUpdateCommandShowsTheWindowThenInstalls) {
+    StoreServer("");
+    StartProgram();
+    const fs::path built = fs::path(TAVO_BIN_DIR) / "plugins";
+    fs::create_directories(Downloads);
+    fs::copy_file(built / "qpl_aramis.so", fs::path(Downloads) / "qpl_aramis-0.9.9-x86-en.so");
+    std::string page;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TpUpdate*>(QApplication::activeModalWidget());
+        if (!window) return;
+        page = window->PControl->currentWidget()->objectName().toStdString();
+        QTest::mouseClick(window->Button2, Qt::LeftButton);
+    });
+    UpdateAction()->trigger();
+    EXPECT_EQ(page, "Tab1");
+    ASSERT_NE(pUpdate, nullptr);
+    EXPECT_FALSE(pUpdate->isVisible());
+    EXPECT_EQ(Tavo::Testing::FileNamesIn(Downloads), std::vector<std::string>{});
+    EXPECT_EQ(Tavo::Testing::FileNamesIn(Tavo::GetDirectory(Tavo::dkPlugins)),
+              std::vector<std::string>{"qpl_aramis.so"});
+    ASSERT_EQ(Tavo::ProcessingPlugins().Plugins().size(), 1u);
+    EXPECT_EQ(Tavo::ProcessingPlugins().Plugins().front().FileName, "qpl_aramis.so");
 }
 
 } // namespace
