@@ -1,8 +1,9 @@
 // One road end to end: the program opens a pick-free copy of the example event, the user picks P
-// onsets and pulse ends, saves the signal definition, runs an L2 job with the jackknife and an L1
+// onsets and pulse ends with the mouse, saves the signal definition, runs an L2 job with the jackknife and an L1
 // job, and saves both solutions from their result windows. Each solution file must carry the
 // solutions smt-run computes headless from the saved definition, and the double couple must be the
 // example's mechanism.
+#include "graph/OrvGraph.h"
 #include "main/core/globals/GeneralData.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/AtomicFile.h"
@@ -141,15 +142,25 @@ protected:
         Main->UpdateActionStates();
     }
 
-    // The user's pick pair on a channel near the generator's.
+    // The user's pick pair on the window's current channel, near the generator's: the marker type
+    // chosen, then a click on the upper pane at each time.
     void PickChannel(TfmMBI& AWindow, int AChannel) {
-        // No marker commands or pane clicks yet: the window's document takes the picks as a click
-        // would write them.
+        ASSERT_EQ(AWindow.CurrentChannel, AChannel);
         const Pick& pick = GeneratorPicks[static_cast<std::size_t>(AChannel)];
-        AWindow.GoToChannel(AChannel);
-        AWindow.Document.WriteMarker(static_cast<unsigned>(AChannel), "Po", pick.Onset);
-        AWindow.Document.WriteMarker(static_cast<unsigned>(AChannel), "Pe", pick.PulseEnd);
-        AWindow.DrawMarkers();
+        // A window of half a second around the pulse, so that a pixel is well under a sample.
+        AWindow.SetTimeWindow(pick.Onset - 0.2, pick.Onset + 0.3);
+        for (const auto& [name, time] : {std::pair{"Po", pick.Onset}, std::pair{"Pe", pick.PulseEnd}}) {
+            // The marker commands of the main window set this label; the pane's click places it.
+            Main->SetToolBarLabel(QStringLiteral("MarkerType"), QString::fromLatin1(name));
+            Orvanda::TOrvGraph* pane = AWindow.Graph1;
+            pane->RebuildPicture();
+            const QPoint at(static_cast<int>(pane->PlotLeft()) + pane->TransferX(time),
+                            static_cast<int>(pane->PlotTop() + pane->PlotHeight() / 2));
+            QTest::mouseMove(pane, at);
+            QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_NEAR(AWindow.Document.ReadMarker(static_cast<unsigned>(AChannel), name, -1), time, 0.001)
+                << name << " on channel " << AChannel;
+        }
     }
 
     // Runs a job from the seismogram window and saves its solution from the result window it opens.
@@ -235,7 +246,13 @@ TEST_F(Road, PicksToSolutionsLikeSmtRun) {
     ASSERT_TRUE(window.NetworkLoaded);
     ASSERT_EQ(window.NetList->topLevelItemCount(), 12);
 
-    for (int channel = 0; channel < PickedChannels; ++channel) PickChannel(window, channel);
+    // Channel by channel from the first, stepping with Page Down.
+    Activate(&window);
+    for (int channel = 0; channel < PickedChannels; ++channel) {
+        if (channel > 0) QTest::keyClick(window.Graph1, Qt::Key_PageDown);
+        PickChannel(window, channel);
+    }
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(window.Modified);
 
     // Save the definition: the question is answered Yes.
