@@ -4,6 +4,7 @@
 #include "main/core/signalfile/TavoSignalFile.h"
 #include "main/seismogram/document/tests/DocumentTesting.h"
 #include "main/seismogram/window/TfmMBI.h"
+#include "main/core/platform/Numbers.h"
 #include "main/shell/exchange/ExportCommand.h"
 #include "main/shell/exchange/TfmExport.h"
 #include "main/shell/exchange/tests/ExchangeTestSupport.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <filesystem>
 
 using namespace ExchangeTest;
@@ -193,5 +195,52 @@ TEST_F(SeismogramExport, TheProcessingTable) {
     for (int r = 0; r < rows; ++r)
         EXPECT_EQ(lines[std::size_t(r)].rfind(Seismogram->INPList->topLevelItem(r)->text(0).toStdString() + ";", 0), 0u)
             << lines[std::size_t(r)];
+    EXPECT_TRUE(Window.Reporter->Messages().empty());
+}
+
+namespace {
+std::vector<std::string> FileLines(const std::string& APath) { return Tavo::SplitTextLines(ReadText(APath)); }
+} // namespace
+
+// The current channel with a tab, ";" and a two-character separator, and the channels between the
+// pair Po/Pe with and without their header.
+TEST_F(SeismogramExport, TheChannelAndTheMarkerWindows) {
+    const unsigned channel = static_cast<unsigned>(Seismogram->CurrentChannel);
+    const unsigned length = Seismogram->Document.GetChannelLength(channel);
+    struct Separator {
+        const char* File;
+        bool Default;
+        const char* Text;
+    };
+    for (const Separator& s : {Separator{"tab.txt", true, "\t"}, Separator{"semi.txt", false, ";"},
+                               Separator{"two.txt", false, "<>"}}) {
+        SCOPED_TRACE(s.File);
+        Dialogs.Answer(Window.File(s.File));
+        Export([](TfmExport& d) { return d.ExportSignal; }, [&](TfmExport& ADialog) {
+            if (s.Default) return;
+            ClickButton(ADialog.DefaultSeparator);
+            ADialog.Separator->setEditText(QString::fromLatin1(s.Text));
+        });
+        const std::vector<std::string> lines = FileLines(Window.File(s.File));
+        ASSERT_EQ(lines.size(), length);
+        for (unsigned i = 0; i < length; i += 101) {
+            const std::size_t at = lines[i].find(s.Text);
+            ASSERT_NE(at, std::string::npos) << lines[i];
+            EXPECT_EQ(lines[i].substr(at + std::strlen(s.Text)), Tavo::FloatToStr(Seismogram->Document.GetSample(channel, i)));
+        }
+    }
+
+    for (const bool header : {false, true}) {
+        const std::string file = Window.File(header ? "windows-header.txt" : "windows.txt");
+        Dialogs.Answer(file);
+        Export([](TfmExport& d) { return d.ExportAllSignals; }, [header](TfmExport& ADialog) {
+            EXPECT_EQ(ADialog.MarkerType->currentText(), QStringLiteral("Po/Pe"));
+            if (header) ClickButton(ADialog.ExportHeader);
+        });
+        const std::vector<std::string> lines = FileLines(file);
+        ASSERT_EQ(lines.size(), 12u);
+        EXPECT_EQ(lines[0].rfind(header ? "1\t1\tPo\t" : "13\t", 0), 0u) << lines[0];
+    }
+
     EXPECT_TRUE(Window.Reporter->Messages().empty());
 }
