@@ -357,6 +357,11 @@ TEST_F(WindowServiceTest, WindowSlotsWorkOnTheActiveWindowUntilItCloses) {
         results.push_back(std::to_string(T.GetCurrentChannel()));
         T.GoToChannel(2);
         results.push_back(std::to_string(T.GetCurrentChannel()));
+        T.SelectNextChannel();
+        results.push_back(std::to_string(T.GetCurrentChannel()));
+        T.SelectPreviousChannel();
+        T.SelectPreviousChannel();
+        results.push_back(std::to_string(T.GetCurrentChannel()));
         results.push_back(Thrown([&] { T.GoToChannel(6); }));
 
         // The working traces are the document's own arrays.
@@ -382,7 +387,7 @@ TEST_F(WindowServiceTest, WindowSlotsWorkOnTheActiveWindowUntilItCloses) {
         char name[6];
         T.GetChannelName(name, sizeof name, TAVO_SHOWN_CHANNEL);
         results.push_back(name);
-        results.push_back(Thrown([&] { T.GetChannelName(name, 5, TAVO_SHOWN_CHANNEL); }));
+        results.push_back(Thrown([&] { T.GetChannelName(name, 4, TAVO_SHOWN_CHANNEL); }));
         results.push_back(Thrown([&] { T.GetChannelName(name, sizeof name, 6); }));
         results.push_back(Thrown([&] { T.GetChannelName(name, sizeof name, -1); }));
         results.push_back(Thrown([&] { T.GetChannelName(nullptr, 8, 0); }));
@@ -392,8 +397,8 @@ TEST_F(WindowServiceTest, WindowSlotsWorkOnTheActiveWindowUntilItCloses) {
         results.push_back(Thrown([&] { T.GetCurrentChannel(); }));
     }));
     EXPECT_EQ(results, (std::vector<std::string>{
-                           "0..5", "5", "0", "2", "OrvEOutOfRange: Channel number if out of range.", "200", "0 0",
-                           "1 41", "1", "SOUTH", "OrvEOutOfRange: Output buffer is too small.",
+                           "0..5", "5", "0", "2", "3", "1", "OrvEOutOfRange: Channel number if out of range.", "200", "0 0",
+                           "1 41", "1", "EAST", "OrvEOutOfRange: Output buffer is too small.",
                            "OrvEOutOfRange: Channel number if out of range.",
                            "OrvEOutOfRange: Channel number if out of range.",
                            "OrvENullPointer: Function GetChannelName(): Null pointer for OName parameter.",

@@ -111,7 +111,7 @@ TpUpdate::TpUpdate(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("pUpdate"));
     setWindowTitle(QLatin1String(WindowCaption));
     setModal(true);
-    resize(720, 560);
+    resize(860, 580);
 
     PControl = new QTabWidget(this);
     PControl->setObjectName(QStringLiteral("PControl"));
@@ -167,6 +167,8 @@ TpUpdate::TpUpdate(QWidget* AOwner) : QDialog(AOwner) {
                                                QStringLiteral("Status")});
     UpdateList->header()->resizeSection(ucName, 200);
     UpdateList->header()->resizeSection(ucVersion, 60);
+    UpdateList->header()->resizeSection(ucFileMD5, 150);
+    UpdateList->header()->resizeSection(ucMD5, 150);
     Button4 = MakeButton(Tab3, "Button4", "Zakończ");
     auto* tab3 = new QVBoxLayout(Tab3);
     tab3->addWidget(Label4);
@@ -352,8 +354,12 @@ void TpUpdate::DownloadSelected() {
             if (result.DigestsTaken) {
                 row->setText(ucFileMD5, Q(result.ComputedMD5));
                 row->setText(ucMD5, Q(Tavo::PrintableText(result.ExpectedMD5)));
+                // The digest columns are narrow so that the status shows; the whole digest is a hint.
+                row->setToolTip(ucFileMD5, row->text(ucFileMD5));
+                row->setToolTip(ucMD5, row->text(ucMD5));
             }
             row->setText(ucStatus, result.Status.empty() ? QLatin1String(DownloadFailedText) : Q(result.Status));
+            for (int column : {ucName, ucVersion, ucStatus}) UpdateList->resizeColumnToContents(column);
             QCoreApplication::processEvents();
         }
     }
