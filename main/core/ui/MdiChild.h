@@ -46,6 +46,11 @@ WindowKind WindowKindOf(const QMdiSubWindow* AWindow);
 // is returned.
 QMdiSubWindow* AddMdiChild(QWidget* AChild, QMdiArea* AArea = nullptr);
 
+// Moves a sub-window, shrunk to the MDI area when larger, so that all of it lies inside the area:
+// on a laptop screen a window that the area placed beside the others would else hang off the edge.
+// Maximised and minimised windows, and a window outside any area, are left as they are.
+void KeepInsideArea(QMdiSubWindow* AWindow);
+
 // Makes a sub-window permanent: closing it minimises it until AllowPermanentClose.
 void MakePermanent(QMdiSubWindow* AWindow);
 // Lets a permanent sub-window close (and so be deleted) from now on.

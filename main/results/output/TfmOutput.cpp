@@ -332,6 +332,7 @@ TfmOutput* TfmOutput::ShowResultWindow(const SMTThreadStruct& AJob, const QStrin
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(1000, 600);
         sub->show();
+        KeepInsideArea(sub);
     } else {
         window->show();
     }

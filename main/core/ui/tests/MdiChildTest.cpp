@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,4 +46,28 @@ TEST(MdiChild, APermanentChildMinimisesOnCloseUntilAllowedToClose) {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+TEST(MdiChild, AWindowLargerThanTheAreaOrPlacedOffItLiesWhollyInsideIt) {
+    QMdiArea area;
+    area.resize(700, 450);
+    area.show();
+    const QRect room = area.viewport()->rect();
+    struct Case {
+        QSize Size;
+        QPoint Position;
+    };
+    const Case cases[] = {{{1000, 600}, {0, 0}}, {{300, 200}, {600, 400}}, {{300, 900}, {-50, -20}}};
+    for (const Case& c : cases) {
+        QMdiSubWindow* window = AddMdiChild(new KindChild(wkSolution), &area);
+        window->setGeometry(QRect(c.Position, c.Size));
+        KeepInsideArea(window);
+        EXPECT_TRUE(room.contains(window->geometry())) << c.Size.width() << "x" << c.Size.height();
+        if (c.Size.width() <= room.width() && c.Size.height() <= room.height()) {
+            EXPECT_EQ(window->size(), c.Size);
+        }
+    }
+    QWidget* big = new KindChild(wkGraph);
+    big->resize(2000, 1500);
+    EXPECT_TRUE(room.contains(AddMdiChild(big, &area)->geometry()));
 }
