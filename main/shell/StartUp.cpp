@@ -159,6 +159,7 @@ void TfmMain::CreatePermanentChildren() {
 }
 
 QMdiSubWindow* TfmMain::AddPermanentChild(QWidget* AChild) {
+    const QSize chosen = AChild->size();
     QMdiSubWindow* window = FMdiArea->addSubWindow(AChild);
     // The icon of the command that brings the window up, unless the window has one of its own.
     if (AChild->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey()) {
@@ -173,6 +174,17 @@ QMdiSubWindow* TfmMain::AddPermanentChild(QWidget* AChild) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     MakePermanent(window);
     AChild->show();
+    // A sub-window minimised before it was ever shown comes back at the size of its minimised bar,
+    // cutting off the columns of its list; the first time it is restored it takes the size its form
+    // chose (within the area), later restores keep whatever size the user gave it.
+    connect(window, &QMdiSubWindow::windowStateChanged, window,
+            [window, chosen, sized = false](Qt::WindowStates AOld, Qt::WindowStates ANew) mutable {
+                if (sized || !(AOld & Qt::WindowMinimized) || (ANew & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                    return;
+                sized = true;
+                window->resize(chosen + (window->size() - window->widget()->size()));
+                KeepInsideArea(window);
+            });
     window->showMinimized();
     window->update();
     return window;

@@ -53,7 +53,9 @@ void RecordHooks(TfmMain& AWindow, StartRecord& ARecord) {
     };
     hooks.CreateThreadsWindow = [&](TfmMain&) -> QWidget* {
         ARecord.Steps.push_back("processing window");
-        return new KindChild(wkProcessing);
+        auto* window = new KindChild(wkProcessing);
+        window->resize(600, 500);
+        return window;
     };
     hooks.OpenFile = [&](TfmMain& AMain) {
         ARecord.Steps.push_back("open");
@@ -206,6 +208,13 @@ TEST(StartUp, TheWizardComesBeforeThePermanentWindowsAndTheExampleFoldersAreSet)
     EXPECT_NE(window.ModulesWindow, nullptr);
     EXPECT_NE(window.DatabaseWindow, nullptr);
     EXPECT_EQ(window.PermanentWindow(wkNetwork), window.NetInfoWindow.data());
+    // Restored on a laptop screen, a permanent window comes back at the size its form chose.
+    window.resize(1366, 768);
+    QCoreApplication::processEvents();
+    window.ThreadsWindow->parentWidget()->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.MdiArea()->viewport()->rect().contains(window.ThreadsWindow->parentWidget()->geometry()));
+    EXPECT_EQ(window.ThreadsWindow->size(), QSize(600, 500));
 }
 
 TEST(StartUp, ReleaseNotesComeBeforeTheWelcomeWindowAndSwitchItOnAgain) {
