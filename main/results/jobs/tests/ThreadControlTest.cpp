@@ -86,10 +86,11 @@ protected:
     int RowImage(int AId) { return Cell(AId, ColumnProcess)->data(RowImageRole).toInt(); }
     int Percent(int AId) { return Cell(AId, ColumnState)->data(PercentRole).toInt(); }
 
-    // Passes until the job runs, then waits until its run has begun.
+    // Passes until the job runs, then waits until its run has begun. A run that fails at once may
+    // already have ended by the time the pass returns.
     void Start(int AId, const std::string& AName) {
         for (int k = 0; k < 4 && StateOf(AId) == JobWaiting; ++k) Control->Pass();
-        ASSERT_EQ(StateOf(AId), JobRunning);
+        ASSERT_TRUE(StateOf(AId) == JobRunning || WorkerEnded(AId)) << int(StateOf(AId));
         ASSERT_TRUE(WaitFor([&] { return Stub.Starts(AName) == 1; }));
     }
     // Starts a job, lets it end and has its end handled.
