@@ -7,8 +7,12 @@
 
 #include <QAction>
 
-void TfmMain::TimeWindow(QAction* /*AAction*/) {
-    // TfmMBI::NavigateTime(Tag of the action, 1..9) on the active seismogram window.
+void TfmMain::TimeWindow(QAction* AAction) {
+    auto* window = dynamic_cast<TfmMBI*>(ActiveChild());
+    if (!window || !AAction) return;
+    const int command = AAction->property(TagProperty).toInt();
+    TfmMBI::Guarded([&] { window->NavigateTime(command); });
+    UpdateTimeWindowCaptions();
 }
 
 void TfmMain::mDOnsetExecute(QAction* /*AAction*/) {

@@ -1,8 +1,7 @@
 // Seismogram commands: Tags 3001-3027, on the active seismogram window, and what the main window
 // reads of that window for its command states and step captions.
-//
-// Until the seismogram window is part of the program these commands do nothing; each case names
-// the call it makes (on TfmMBI, found with dynamic_cast on ActiveChild()).
+// Each case calls the active window (TfmMBI, found with dynamic_cast on ActiveChild()); with no
+// seismogram window active the command does nothing.
 #include "main/core/preferences/Preferences.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
@@ -10,9 +9,40 @@
 
 #include <QAction>
 
+namespace {
+
+// The view and stepping commands of one seismogram window.
+void ExecuteOnSeismogramWindow(TfmMBI& AWindow, int ATag, double AStep) {
+    switch (ATag) {
+    case 3002: AWindow.ZoomIn(); break;                                  // mZoomIn
+    case 3003: AWindow.ZoomOut(); break;                                 // mZoomOut
+    case 3006: AWindow.ShowPanes(1); break;                              // mGraph1On
+    case 3007: AWindow.ShowPanes(2); break;                              // mGraph2On
+    case 3008: AWindow.ShowPanes(3); break;                              // mBothGraphs
+    case 3009: AWindow.ScaleAmplitude(AWindow.Graph1, -AStep); break;    // mStretch1
+    case 3010: AWindow.ScaleAmplitude(AWindow.Graph1, AStep); break;     // mShrink1
+    case 3011: AWindow.ScaleAmplitude(AWindow.Graph2, -AStep); break;    // mStretch2
+    case 3012: AWindow.ScaleAmplitude(AWindow.Graph2, AStep); break;     // mShrink2
+    case 3013: AWindow.ScaleAmplitude(AWindow.Graph1, 0); break;         // mNoStretch1
+    case 3014: AWindow.ScaleAmplitude(AWindow.Graph2, 0); break;         // mNoStretch2
+    case 3015: AWindow.ClearSelection(); break;                          // mRemoveSelection
+    case 3020: AWindow.FirstChannel(); break;                            // mFirstSeismogram
+    case 3021: AWindow.PreviousChannel(1); break;                        // mPrevious
+    case 3022: AWindow.NextChannel(1); break;                            // mNext
+    case 3023: AWindow.LastChannel(); break;                             // mLastSeismogram
+    case 3024: AWindow.ShowMarkerEditor(); break;                        // mRemoveMarker
+    case 3026: AWindow.PreviousChannel(5); break;                        // mPreviousFast
+    case 3027: AWindow.NextChannel(5); break;                            // mNextFast
+    default: break;
+    }
+}
+
+} // namespace
+
 void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
     // The amplitude step of the stretch commands, a fraction of the gain.
-    [[maybe_unused]] const double step = Tavo::CurrentPreferences().Number("MagnificationFactorY") * 0.01;
+    const double step = Tavo::CurrentPreferences().Number("MagnificationFactorY") * 0.01;
+    auto* window = dynamic_cast<TfmMBI*>(ActiveChild());
     switch (ATag) {
     case 3001: // mSeismogramProperties
         Tavo::EditActiveSeismogramProperties(*this);
@@ -21,37 +51,19 @@ void TfmMain::ExecuteSeismogramCommand(int ATag, QAction* /*AAction*/) {
     case 3025: // mDepthTest: likewise
         break;
     case 3005: // mSendSelection
-        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) window->SendSelections();
+        if (window) window->SendSelections();
         break;
     case 3016: // mReverseAll
-        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild())) window->InvertPolarities();
+        if (window) window->InvertPolarities();
         break;
     case 3017: // mRemoveNS
     case 3018: // mRemoveEW
     case 3019: // mRemoveZZ
-        if (auto* window = dynamic_cast<TfmMBI*>(ActiveChild()))
+        if (window)
             window->ToggleChannels(ATag == 3017 ? "N" : ATag == 3018 ? "E" : "Z");
         break;
-    case 3002: // mZoomIn: TfmMBI::ZoomIn
-    case 3003: // mZoomOut: TfmMBI::ZoomOut
-    case 3006: // mGraph1On: TfmMBI::ShowPanes(1)
-    case 3007: // mGraph2On: TfmMBI::ShowPanes(2)
-    case 3008: // mBothGraphs: TfmMBI::ShowPanes(3)
-    case 3009: // mStretch1: TfmMBI::ScaleAmplitude(Graph1, -step)
-    case 3010: // mShrink1: TfmMBI::ScaleAmplitude(Graph1, +step)
-    case 3011: // mStretch2: TfmMBI::ScaleAmplitude(Graph2, -step)
-    case 3012: // mShrink2: TfmMBI::ScaleAmplitude(Graph2, +step)
-    case 3013: // mNoStretch1: TfmMBI::ScaleAmplitude(Graph1, 0)
-    case 3014: // mNoStretch2: TfmMBI::ScaleAmplitude(Graph2, 0)
-    case 3015: // mRemoveSelection: TfmMBI::ClearSelection
-    case 3020: // mFirstSeismogram: TfmMBI::FirstChannel
-    case 3021: // mPrevious: TfmMBI::PreviousChannel(1)
-    case 3022: // mNext: TfmMBI::NextChannel(1)
-    case 3023: // mLastSeismogram: TfmMBI::LastChannel
-    case 3024: // mRemoveMarker: TfmMBI::ShowMarkerEditor
-    case 3026: // mPreviousFast: TfmMBI::PreviousChannel(5)
-    case 3027: // mNextFast: TfmMBI::NextChannel(5)
     default:
+        if (window) TfmMBI::Guarded([&] { ExecuteOnSeismogramWindow(*window, ATag, step); });
         break;
     }
 }

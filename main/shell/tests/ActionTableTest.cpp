@@ -1,5 +1,4 @@
 #include "main/core/helpers/UnitTexts.h"
-#include "main/core/platform/IniFile.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/seismogram/window/TfmMBI.h"
@@ -17,7 +16,6 @@
 #include <QToolBar>
 #include <QTest>
 #include <QToolButton>
-#include "plugins/readers/common/ReaderModule.h"
 #include <gtest/gtest.h>
 
 using namespace ShellTest;
@@ -136,18 +134,8 @@ TEST(ActionTable, StepCaptionsFollowTheActiveSeismogramWindow) {
     TfmMain window;
     QuietHooks(window);
     ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
-    const std::string example = std::string(TAVO_BIN_DIR) + "/examples/example.qsf";
-    auto reader = std::make_shared<const Tavo::ReaderModule>(std::string(TAVO_BIN_DIR) + "/plugins/qsf2sig2.so");
-    Tavo::SignalHandle container(reader->Open(example, Tavo::NewSampleFileName(), nullptr, "").release(),
-                                 Tavo::ContainerDeleter{reader});
-    auto definition = std::make_unique<Tavo::IniFile>();
-    definition->SetFileName(TestPath(QStringLiteral("steps.qci")).toStdString());
-    auto* seismogram = new TfmMBI(nullptr, 1, std::move(definition), std::move(container));
-    QMdiSubWindow* sub = window.MdiArea()->addSubWindow(seismogram);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    window.MdiArea()->setActiveSubWindow(sub);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ActiveWindowKind() == wkSeismogram; }, 2000));
+    TfmMBI* seismogram = ShowExampleSeismogramWindow(window, QStringLiteral("steps.qci"));
+    ASSERT_NE(seismogram, nullptr);
 
     const auto caption = [&](const char* AName) { return window.Action(QLatin1String(AName))->text().toStdString(); };
     const auto step = [&](double APercent) {
@@ -170,7 +158,7 @@ TEST(ActionTable, StepCaptionsFollowTheActiveSeismogramWindow) {
         EXPECT_NE(step(row.Fast), "0.0s");
     }
     // Without the seismogram window the steps are 0 again.
-    delete sub;
+    delete window.MdiArea()->activeSubWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ActiveWindowKind() != wkSeismogram; }, 2000));
     EXPECT_EQ(caption("mTimeWindowsFastNext"), "Do przodu +0.0s");
     Tavo::DefaultPreferences().Reset();

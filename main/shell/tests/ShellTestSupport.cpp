@@ -2,10 +2,15 @@
 
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/ShellServices.h"
+#include "main/core/platform/IniFile.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/seismogram/window/TfmMBI.h"
+#include "plugins/readers/common/ReaderModule.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +76,22 @@ void QuietHooks(TfmMain& AWindow) {
 
 QString TestPath(const QString& AName) {
     return QString::fromLocal8Bit(qgetenv("TAVO_TEST_ROOT")) + QLatin1Char('/') + AName;
+}
+
+TfmMBI* ShowExampleSeismogramWindow(TfmMain& AWindow, const QString& ADefinitionName) {
+    const std::string example = std::string(TAVO_BIN_DIR) + "/examples/example.qsf";
+    auto reader = std::make_shared<const Tavo::ReaderModule>(std::string(TAVO_BIN_DIR) + "/plugins/qsf2sig2.so");
+    Tavo::SignalHandle container(reader->Open(example, Tavo::NewSampleFileName(), nullptr, "").release(),
+                                 Tavo::ContainerDeleter{reader});
+    auto definition = std::make_unique<Tavo::IniFile>();
+    definition->SetFileName(TestPath(ADefinitionName).toStdString());
+    auto* seismogram = new TfmMBI(nullptr, 1, std::move(definition), std::move(container));
+    QMdiSubWindow* sub = AWindow.MdiArea()->addSubWindow(seismogram);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    AWindow.MdiArea()->setActiveSubWindow(sub);
+    const bool active = QTest::qWaitFor([&] { return AWindow.ActiveWindowKind() == wkSeismogram; }, 2000);
+    return active ? seismogram : nullptr;
 }
 
 } // namespace ShellTest

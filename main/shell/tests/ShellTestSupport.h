@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class TfmMBI;
+
 namespace ShellTest {
 
 // A child window of a given kind, modified flag and document path.
@@ -63,5 +65,9 @@ bool ShowAndWaitForFirstPaint(TfmMain& AWindow);
 void QuietHooks(TfmMain& AWindow);
 // A unique path below the test's private folder.
 QString TestPath(const QString& AName);
+// The example recording (read by the qsf reader, with a fresh definition named ADefinitionName in the
+// test's folder) in a seismogram window of AWindow's MDI area, active; null when it did not become
+// the active window.
+TfmMBI* ShowExampleSeismogramWindow(TfmMain& AWindow, const QString& ADefinitionName);
 
 } // namespace ShellTest
