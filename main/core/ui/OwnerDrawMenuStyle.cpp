@@ -1,5 +1,6 @@
 #include "main/core/ui/OwnerDrawMenuStyle.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPolygon>
@@ -44,6 +45,15 @@ QSize OwnerDrawMenuStyle::sizeFromContents(ContentsType AType, const QStyleOptio
     int width = 0;
     int height = 0;
     MeasureMenuItem(&item, option->font, width, height);
+    // The measured width is what the item asks beyond the room a menu gives every owner-drawn item
+    // for its check mark; Qt gives none, so the caption would run under the bold "V" (and into the
+    // shortcut) of the widest item. Add that room here.
+    if (!item.IsSeparator()) {
+        QFont bold = option->font;
+        bold.setBold(true);
+        width += QFontMetrics(bold).horizontalAdvance(QStringLiteral("V")) + 2 * MenuLayout::CheckRightGap +
+                 (MenuLayout::CaptionLeft - MenuLayout::ExtraWidth);
+    }
     // A menu drops items of empty size; a separator's zero width only means "as wide as the menu".
     return QSize(qMax(width, 1), height);
 }

@@ -5,6 +5,7 @@
 #include "main/core/platform/ShellServices.h"
 
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 
@@ -223,6 +224,36 @@ TEST(MenuPainters, StyleSizesItemsAndDrawsRunTimeItemsLower) {
         << menu.actionGeometry(normal).height() << " " << menu.actionGeometry(plugin).height();
     EXPECT_EQ(menu.actionGeometry(menu.actions().at(1)).height(), 8);
     EXPECT_FALSE(menu.grab().isNull());
+}
+
+TEST(MenuPainters, StyleLeavesTheWidestCaptionClearOfTheCheckMarkAndItsShortcut) {
+    OwnerDrawMenuStyle style(nullptr, nullptr);
+    const QString caption = QStringLiteral("Show cardinal axes of the solution");
+    // One menu per item: each is then the widest of its menu.
+    QMenu checkedMenu;
+    QMenu shortcutMenu;
+    QAction* checked = CreateOwnerDrawMenuItem(&checkedMenu);
+    checked->setText(caption);
+    checked->setCheckable(true);
+    checked->setChecked(true);
+    checkedMenu.addAction(checked);
+    QAction* withShortcut = CreateOwnerDrawMenuItem(&shortcutMenu);
+    withShortcut->setText(caption);
+    withShortcut->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+    shortcutMenu.addAction(withShortcut);
+    for (QMenu* menu : {&checkedMenu, &shortcutMenu}) {
+        menu->setFont(PixelFont(13));
+        ApplyOwnerDrawStyle(menu, &style);
+    }
+    const QFontMetrics metrics(PixelFont(13));
+    QFont bold = PixelFont(13);
+    bold.setBold(true);
+    const int captionEnd = MenuLayout::CaptionLeft + metrics.horizontalAdvance(caption);
+    const int markWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("V"));
+    EXPECT_LT(captionEnd, checkedMenu.actionGeometry(checked).width() - MenuLayout::CheckRightGap - markWidth);
+    const int shortcutWidth = metrics.horizontalAdvance(withShortcut->shortcut().toString(QKeySequence::NativeText));
+    EXPECT_LT(captionEnd,
+              shortcutMenu.actionGeometry(withShortcut).width() - MenuLayout::ShortcutRightGap - shortcutWidth);
 }
 
 TEST(MenuPainters, ColoursAreReadFromThePreferencesAtEachDraw) {
