@@ -103,7 +103,7 @@ MainHooks::MainHooks() {
     InstallUpdates = InstallDownloadedUpdates;
 
     // Marker actions and menus.
-    UpdateMarkerMenus = [](TfmMain&) {};
+    UpdateMarkerMenus = [](TfmMain& AMain) { AMain.RebuildMarkerMenus(); };
 
     // Modules window's spectral page and the wizard's spectral settings.
     PrepareModulesWindow = [](TfmMain& AMain, bool AFeatureOn, const QString& AWizardSettingsFile) {

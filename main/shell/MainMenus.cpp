@@ -163,6 +163,17 @@ void TfmMain::CreateMenus() {
     static const char* const NoItems[] = {"mFreeMarker"};
     MarkerTypeMenu = actionMenu("mMarkerType", NoItems);
     submenus.insert(QStringLiteral("mMarkerType"), MarkerTypeMenu);
+    // The pair menus of the selection commands; the marker commands fill them.
+    auto pairMenu = [this](const char* AAction) {
+        QAction* owner = Action(QLatin1String(AAction));
+        auto* menu = new QMenu(owner->text(), this);
+        menu->setObjectName(QLatin1String(AAction) + QStringLiteral("Menu"));
+        menu->setToolTipsVisible(true);
+        owner->setMenu(menu);
+        return menu;
+    };
+    SurroundMarkerMenu = pairMenu("mSurroundSelection");
+    CreateMarkerMenu = pairMenu("mCreateSelection");
 
     fill(FileMenu, FileMenuItems, submenus);
     fill(ViewMenu, ViewMenuItems, submenus);

@@ -114,8 +114,8 @@ void TfmMain::RunAction(QAction* AAction) {
         case ActionHandler::SMTStart: mSMTStartL1Execute(AAction); break;
         case ActionHandler::TimeWindow: TimeWindow(AAction); break;
         case ActionHandler::DOnset: mDOnsetExecute(AAction); break;
-        case ActionHandler::CreateSelection: mCreateSelectionExecute(); break;
-        case ActionHandler::SurroundSelection: mSurroundSelectionExecute(); break;
+        case ActionHandler::CreateSelection: mCreateSelectionExecute(AAction); break;
+        case ActionHandler::SurroundSelection: mSurroundSelectionExecute(AAction); break;
         case ActionHandler::SolutionSorter: mSolutionSorterExecute(); break;
         case ActionHandler::WindowMBIChild: mWindowMBIChildExecute(AAction); break;
         case ActionHandler::Empty: Empty(); break;

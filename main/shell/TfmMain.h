@@ -79,6 +79,8 @@ public:
     QMenu* HelpMenu = nullptr;
     QMenu* Sejsmogramy = nullptr;       // window list of the View menu
     QMenu* MarkerTypeMenu = nullptr;    // submenu of mMarkerType; the marker commands fill it
+    QMenu* SurroundMarkerMenu = nullptr; // submenu of mSurroundSelection: the block pairs
+    QMenu* CreateMarkerMenu = nullptr;   // submenu of mCreateSelection: the block pairs
     QMenu* MainPopup = nullptr;         // the client area's pop-up and ToolButton39's drop-down
     QAction* mSendSelectionMenuItem = nullptr;
     QWidget* ControlBar = nullptr;      // holds the tool bars; hidden in full-screen mode
@@ -122,8 +124,15 @@ public:
     void mSMTStartL1Execute(QAction* AAction);
     void TimeWindow(QAction* AAction);
     void mDOnsetExecute(QAction* AAction);
-    void mCreateSelectionExecute();
-    void mSurroundSelectionExecute();
+    // The pair items of the selection menus (ASender: the item; any other sender does nothing).
+    void mCreateSelectionExecute(QAction* ASender);
+    void mSurroundSelectionExecute(QAction* ASender);
+    // The marker commands (commands/MarkerCommands.cpp): a marker action chooses the marker a click
+    // places (Tag: the definition's index; 100: any, asked each time); NewMarker chooses by caption.
+    void SelectMarkerType(QAction* ASender);
+    void NewMarker(QAction* ASender);
+    // Rebuilds the marker actions, the marker menus and the active seismogram window's pop-up menu.
+    void RebuildMarkerMenus();
     void mSolutionSorterExecute();
 
     // The state of the active seismogram window (SeismogramCommands.cpp).

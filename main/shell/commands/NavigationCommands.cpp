@@ -1,6 +1,5 @@
-// Commands of the seismogram window outside the Tag dispatch: time-window steps, marker
-// placing, selections between markers and the marker auto-filter. Until the seismogram window is
-// part of the program they do nothing; each names the call it makes.
+// Commands of the seismogram window outside the Tag dispatch: the time-window steps and the marker
+// auto-filter. (The marker commands are in MarkerCommands.cpp.)
 #include "main/results/charts/TfmSolutionSorter.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
@@ -13,19 +12,6 @@ void TfmMain::TimeWindow(QAction* AAction) {
     const int command = AAction->property(TagProperty).toInt();
     TfmMBI::Guarded([&] { window->NavigateTime(command); });
     UpdateTimeWindowCaptions();
-}
-
-void TfmMain::mDOnsetExecute(QAction* /*AAction*/) {
-    // The marker commands: "Any marker" (Tag 100) empties the MarkerType label; a marker
-    // definition's action puts its name there.
-}
-
-void TfmMain::mCreateSelectionExecute() {
-    // The selection between two markers of the active seismogram window.
-}
-
-void TfmMain::mSurroundSelectionExecute() {
-    // TfmMBI::SelectMarkerPair on the active seismogram window.
 }
 
 void TfmMain::mSolutionSorterExecute() {
