@@ -259,6 +259,11 @@ TEST_F(PickingWindowTest, MarkerEditorEndsRedrawnAndModified) {
     PickingWindow window(StandardChannels(), "[00]\r\nPo=25.5\r\nPe=26\r\n");
     window.ShowWindow(20, 10);
     window->SetModified(false);
+    const auto drawnMarkers = [&] {
+        const Orvanda::TOrvGraphSeries* markers = window->Graph1->FindSeries("Markers");
+        return markers ? markers->Points.size() : 0u;
+    };
+    ASSERT_EQ(drawnMarkers(), 2u);
     WhenModal<TfmRemoveMarker>([](TfmRemoveMarker& d) {
         EXPECT_EQ(d.PageControl->currentWidget(), d.TabRemoveMarker);
         EXPECT_EQ(d.MarkerList->topLevelItemCount(), 2);
@@ -267,6 +272,7 @@ TEST_F(PickingWindowTest, MarkerEditorEndsRedrawnAndModified) {
     });
     window->ShowMarkerEditor();
     EXPECT_TRUE(window.MarkersOf(0).empty());
+    EXPECT_EQ(drawnMarkers(), 0u) << "redrawn";
     EXPECT_TRUE(window->Modified);
 }
 
