@@ -24,7 +24,7 @@
 
 using namespace ShellTest;
 using namespace Tavo;
-using Tavo::DocumentTesting::ChannelSpec;
+using Tavo::DocumentTesting::TestChannel;
 
 namespace {
 
@@ -68,10 +68,10 @@ protected:
 
     // A seismogram window over two stations of three components, made active.
     void OpenWindow(const std::string& AQciText = {}) {
-        std::vector<ChannelSpec> channels;
+        std::vector<TestChannel> channels;
         for (const char* station : {"ST1", "ST2"})
             for (const char* component : {"Z", "N", "E"})
-                channels.push_back(ChannelSpec{.Name = station, .Component = component, .Rate = 100,
+                channels.push_back(TestChannel{.Name = station, .Component = component, .Rate = 100,
                                                .Samples = DocumentTesting::Constant(3000, 0)});
         auto definition = std::make_unique<IniFile>();
         definition->SetText(AQciText);

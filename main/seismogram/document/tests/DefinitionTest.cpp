@@ -35,7 +35,7 @@ class DefinitionTest : public DocumentTest {};
 } // namespace
 
 TEST_F(DefinitionTest, FirstSaveWritesSectionsInCreationOrderInWindows1250) {
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(10, 1)}});
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(10, 1)}});
     doc->WriteString("Info", "Operator", "Łukasz");
     doc->WriteFloat("Info", "X", 1250.5);
     doc->WriteFloat("Additional", "AmplificationFactor", 2);
@@ -64,7 +64,7 @@ TEST_F(DefinitionTest, FirstSaveWritesSectionsInCreationOrderInWindows1250) {
 }
 
 TEST_F(DefinitionTest, ChannelSectionsAreNamedByTheIndex) {
-    std::vector<ChannelSpec> channels(124, ChannelSpec{.Samples = Constant(4, 0)});
+    std::vector<TestChannel> channels(124, TestChannel{.Samples = Constant(4, 0)});
     auto doc = MakeDocument(channels);
     doc->WriteMarker(123, "Po", 1.5);
     doc->WriteChannelInt(123, "Polarity", -1);
@@ -81,7 +81,7 @@ TEST_F(DefinitionTest, ChannelSectionsAreNamedByTheIndex) {
 }
 
 TEST_F(DefinitionTest, NumbersWithADecimalCommaAreRead) {
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}}, "[00]\r\nPo=1,234\r\nPe=\r\n[Info]\r\nZ=-8,5E2\r\n");
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[00]\r\nPo=1,234\r\nPe=\r\n[Info]\r\nZ=-8,5E2\r\n");
     EXPECT_DOUBLE_EQ(doc->ReadMarker(0, "Po", -1), 1.234);
     EXPECT_EQ(doc->ReadMarker(0, "Pe", -1), 0) << "an empty text is 0";
     EXPECT_DOUBLE_EQ(doc->ReadFloat("Info", "Z", 0), -850);
@@ -96,7 +96,7 @@ TEST_F(DefinitionTest, ValuesThatAreNoFiniteNumberAreRefusedNamingSectionAndKey)
         const char* Text;
     } cases[] = {{"abc"}, {"nan"}, {"inf"}, {"1e999"}, {"1.5.2"}};
     for (const auto& c : cases) {
-        auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}}, std::string("[03]\r\nPo=") + c.Text + "\r\n");
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, std::string("[03]\r\nPo=") + c.Text + "\r\n");
         const std::string message = MessageOf<Orvanda::OrvEConversionError>([&] { doc->ReadMarker(3, "Po", -1); });
         EXPECT_NE(message.find("[03]"), std::string::npos) << c.Text << ": " << message;
         EXPECT_NE(message.find("Po"), std::string::npos) << message;
@@ -108,24 +108,24 @@ TEST_F(DefinitionTest, TruncatedOrBinaryDefinitionsOpenWithoutHarm) {
     std::string binary;
     for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
     for (const std::string& text : {truncated, binary, std::string("[00\r\n=\r\n[]\r\nPo")}) {
-        auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}}, text);
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, text);
         EXPECT_NO_THROW(doc->ReadMarkerNames(0));
         EXPECT_NO_THROW(doc->UpdateSMTInput());
     }
 }
 
 TEST_F(DefinitionTest, MarkerNamesThatCannotBeKeysAreRefused) {
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}});
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}});
     for (const std::string name : {"", "a=b", " Po", "Po ", "[x", ";x", "P\no"})
         EXPECT_THROW(doc->WriteMarker(0, name, 1.0), Orvanda::OrvEWrongOperation) << name;
     EXPECT_TRUE(doc->ReadMarkerNames(0).empty());
 }
 
 TEST_F(DefinitionTest, WaveformFolderIsStoredInFullWhenTheDefinitionLiesElsewhere) {
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}});
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}});
     Testing::ScratchDir other;
     auto definition = std::make_unique<IniFile>(other.File("moved.qci"), IniEncoding::Windows1250);
-    SignalFile moved(AdoptSignal(new TestSignal(WaveformPath(), {ChannelSpec{.Samples = Constant(4, 0)}})),
+    SignalFile moved(AdoptSignal(new TestSignal(WaveformPath(), {TestChannel{.Samples = Constant(4, 0)}})),
                      std::move(definition), &Markers.Get());
     moved.WriteDefinition();
     const auto stored = OpenDefinition(other.File("moved.qci"));
@@ -138,7 +138,7 @@ TEST_F(DefinitionTest, AnUnsavedDocumentLeavesTheFileByteIdentical) {
     const std::string original = "[Info]\nX=1\n[00]\nPo=0,5\n";
     WriteText(DefinitionPath(), original);
     {
-        SignalFile doc(AdoptSignal(new TestSignal(WaveformPath(), {ChannelSpec{.Samples = Constant(4, 0)}})),
+        SignalFile doc(AdoptSignal(new TestSignal(WaveformPath(), {TestChannel{.Samples = Constant(4, 0)}})),
                        OpenDefinition(DefinitionPath()), &Markers.Get());
         doc.WriteMarker(0, "Pe", 0.75);
         doc.WriteFloat("Info", "X", 99);
@@ -149,7 +149,7 @@ TEST_F(DefinitionTest, AnUnsavedDocumentLeavesTheFileByteIdentical) {
 
 TEST_F(DefinitionTest, AFailedSaveLeavesTheOldFile) {
     WriteText(DefinitionPath(), "[Info]\r\nX=1\r\n");
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}}, "[Info]\r\nX=2\r\n");
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[Info]\r\nX=2\r\n");
     Testing::WithFileSizeLimit(64, [&] { EXPECT_THROW(doc->WriteDefinition(), Orvanda::OrvEIOError); });
     EXPECT_EQ(ReadText(DefinitionPath()), "[Info]\r\nX=1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1) << "no temporary file left";
@@ -158,9 +158,9 @@ TEST_F(DefinitionTest, AFailedSaveLeavesTheOldFile) {
 TEST_F(DefinitionTest, ReaderMarkersAreImportedWhereTheDefinitionHasNone) {
     MarkerDescription odd = PickDefinition("[odd", mtSingle, "", 31);
     Markers.Get().Add(odd);
-    ChannelSpec first{.Samples = Constant(4, 0)};
+    TestChannel first{.Samples = Constant(4, 0)};
     first.Markers = {{11, 0.5}, {12, 0.75}, {99, 0.1}, {31, 0.2}};
-    ChannelSpec second{.Samples = Constant(4, 0)};
+    TestChannel second{.Samples = Constant(4, 0)};
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     second.Markers = {{11, 0.9}, {12, nan}, {21, -0.5}, {22, inf}, {11, 1.5}};
     auto doc = MakeDocument({first, second}, "[01]\r\nPo=0,25\r\n");
@@ -180,7 +180,7 @@ TEST_F(DefinitionTest, ReaderMarkersAreImportedWhereTheDefinitionHasNone) {
 }
 
 TEST_F(DefinitionTest, EveryWriteCallsTheOwnersCallbackButSavingDoesNot) {
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}});
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}});
     int changes = 0;
     doc->SetChangeCallback([&] { ++changes; });
     doc->WriteString("Info", "Operator", "x");
@@ -201,7 +201,7 @@ TEST_F(DefinitionTest, EveryWriteCallsTheOwnersCallbackButSavingDoesNot) {
 }
 
 TEST_F(DefinitionTest, SectionLists) {
-    auto doc = MakeDocument({ChannelSpec{.Samples = Constant(4, 0)}}, "[Description]\r\n0=old\r\n5=x=y\r\n");
+    auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[Description]\r\n0=old\r\n5=x=y\r\n");
     std::vector<std::string> lines = {"kept"};
     EXPECT_FALSE(doc->ReadSectionList(lines, "Missing"));
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});

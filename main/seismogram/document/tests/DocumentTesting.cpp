@@ -10,7 +10,7 @@
 
 namespace Tavo::DocumentTesting {
 
-TestSignal::TestSignal(const std::string& AFileName, const std::vector<ChannelSpec>& AChannels, bool AStationInfo)
+TestSignal::TestSignal(const std::string& AFileName, const std::vector<TestChannel>& AChannels, bool AStationInfo)
     : signalprocessing(AFileName, nullptr) {
     ChannelCount = static_cast<std::uint32_t>(AChannels.size());
     MinChannel = 0;
@@ -19,28 +19,28 @@ TestSignal::TestSignal(const std::string& AFileName, const std::vector<ChannelSp
     RecounterExists = true;
     FileType = "TEST";
     std::size_t longest = 1;
-    for (const ChannelSpec& channel : AChannels) longest = std::max(longest, channel.Samples.size());
+    for (const TestChannel& channel : AChannels) longest = std::max(longest, channel.Samples.size());
     Table.Create(NewSampleFileName(), static_cast<int>(std::max<std::size_t>(AChannels.size(), 1)),
                  static_cast<int>(longest), 0.0);
     for (std::size_t c = 0; c < AChannels.size(); ++c) {
-        const ChannelSpec& spec = AChannels[c];
-        StationInfo[c].Name = spec.Name;
-        StationInfo[c].Component = spec.Component;
-        StationInfo[c].X = spec.X;
-        StationInfo[c].Y = spec.Y;
-        StationInfo[c].Z = spec.Z;
-        StationInfo[c].Active = spec.Active;
-        StationInfo[c].Markers = spec.Markers;
-        StationInfo[c].ChannelLength = static_cast<std::uint32_t>(spec.Samples.size());
-        StationInfo[c].SamplingRate = spec.Rate;
-        ChannelExists[c] = spec.Exists;
-        Recounters.push_back(spec.Recounter);
-        if (!spec.Samples.empty())
-            Table.WriteSegment(static_cast<int>(c), 0, static_cast<int>(spec.Samples.size()), spec.Samples.data());
-        if (!spec.Integrated.empty()) {
+        const TestChannel& channel = AChannels[c];
+        StationInfo[c].Name = channel.Name;
+        StationInfo[c].Component = channel.Component;
+        StationInfo[c].X = channel.X;
+        StationInfo[c].Y = channel.Y;
+        StationInfo[c].Z = channel.Z;
+        StationInfo[c].Active = channel.Active;
+        StationInfo[c].Markers = channel.Markers;
+        StationInfo[c].ChannelLength = static_cast<std::uint32_t>(channel.Samples.size());
+        StationInfo[c].SamplingRate = channel.Rate;
+        ChannelExists[c] = channel.Exists;
+        Recounters.push_back(channel.Recounter);
+        if (!channel.Samples.empty())
+            Table.WriteSegment(static_cast<int>(c), 0, static_cast<int>(channel.Samples.size()), channel.Samples.data());
+        if (!channel.Integrated.empty()) {
             HasIntegratedTraces = true;
-            IntegratedTraces[c].reset(new double[spec.Integrated.size()]);
-            std::copy(spec.Integrated.begin(), spec.Integrated.end(), IntegratedTraces[c].get());
+            IntegratedTraces[c].reset(new double[channel.Integrated.size()]);
+            std::copy(channel.Integrated.begin(), channel.Integrated.end(), IntegratedTraces[c].get());
         }
     }
     Year = 2021;
@@ -101,7 +101,7 @@ void DocumentTest::TearDown() {
     GlobalGeneralData.FeatureSpectralAnalysis = false;
 }
 
-std::unique_ptr<SignalFile> DocumentTest::MakeDocument(const std::vector<ChannelSpec>& AChannels,
+std::unique_ptr<SignalFile> DocumentTest::MakeDocument(const std::vector<TestChannel>& AChannels,
                                                        const std::string& AQciText, bool AStationInfo,
                                                        const std::string& AName) {
     auto definition = std::make_unique<IniFile>();
@@ -125,7 +125,7 @@ RingEvent MakeRingEvent(int AStations, int APicked, double ARadius, const std::s
     event.Qci = AQciStart;
     for (int i = 0; i < AStations; ++i) {
         const double angle = 2 * 3.14159265358979323846 * i / AStations;
-        event.Channels.push_back(ChannelSpec{.Name = "ST" + std::to_string(i),
+        event.Channels.push_back(TestChannel{.Name = "ST" + std::to_string(i),
                                              .Component = "Z",
                                              .X = ARadius * std::cos(angle),
                                              .Y = ARadius * std::sin(angle),

@@ -16,7 +16,7 @@
 
 namespace Tavo::DocumentTesting {
 
-struct ChannelSpec {
+struct TestChannel {
     std::string Name = "STA";
     std::string Component = "Z";
     double X = 0, Y = 0, Z = 0;
@@ -32,7 +32,7 @@ struct ChannelSpec {
 // A container as a reader builds it, from channel specifications.
 class TestSignal : public signalprocessing {
 public:
-    TestSignal(const std::string& AFileName, const std::vector<ChannelSpec>& AChannels, bool AStationInfo = true);
+    TestSignal(const std::string& AFileName, const std::vector<TestChannel>& AChannels, bool AStationInfo = true);
     double GetRecounter(unsigned AChannel) override;
     bool SetVoltageRange(double AVolts) override;
 
@@ -63,7 +63,7 @@ class DocumentTest : public ::testing::Test {
 protected:
     void TearDown() override;
     // A document over a test container; the definition file is <scratch>/<name>.qci with AQciText.
-    std::unique_ptr<SignalFile> MakeDocument(const std::vector<ChannelSpec>& AChannels,
+    std::unique_ptr<SignalFile> MakeDocument(const std::vector<TestChannel>& AChannels,
                                              const std::string& AQciText = {}, bool AStationInfo = true,
                                              const std::string& AName = "event");
     // The waveform path MakeDocument gives its container.
@@ -84,7 +84,7 @@ std::vector<double> BoxPulse(double AHeight);
 // the definition text: AQciStart, then Checked=1 and Polarity=1 for every channel and the picks
 // Po=0.5, Pe=0.6 on the first APicked.
 struct RingEvent {
-    std::vector<ChannelSpec> Channels;
+    std::vector<TestChannel> Channels;
     std::string Qci;
 };
 RingEvent MakeRingEvent(int AStations, int APicked, double ARadius, const std::string& AQciStart);

@@ -19,9 +19,9 @@ class ExportTest : public DocumentTest {
 protected:
     // Five channels; the network knows idents 1, 2 and 5 (channels 0, 1 and 4).
     std::unique_ptr<SignalFile> FiveChannels(const std::string& AQci = {}) {
-        std::vector<ChannelSpec> channels;
+        std::vector<TestChannel> channels;
         for (int c = 0; c < 5; ++c) {
-            ChannelSpec spec{.Name = "S" + std::to_string(c), .Rate = 10};
+            TestChannel spec{.Name = "S" + std::to_string(c), .Rate = 10};
             for (int i = 0; i < 8; ++i) spec.Samples.push_back(c * 100 + i + 0.25);
             channels.push_back(spec);
         }
@@ -37,8 +37,8 @@ protected:
 } // namespace
 
 TEST_F(ExportTest, SignalFileHoldsTheChannelsTheNetworkKnows) {
-    std::vector<ChannelSpec> channels;
-    for (int c = 0; c < 4; ++c) channels.push_back(ChannelSpec{.Rate = 10, .Samples = {c + 0.5, c + 1.5, -c - 0.25}});
+    std::vector<TestChannel> channels;
+    for (int c = 0; c < 4; ++c) channels.push_back(TestChannel{.Rate = 10, .Samples = {c + 0.5, c + 1.5, -c - 0.25}});
     auto doc = MakeDocument(channels, "[Info]\r\nX=100\r\nY=-200\r\nZ=-800\r\n");
     doc->GetNetwork().AddChannel("ALPHA", 2, "Z", 1, 2, 3, 1.25, true, 10);
     doc->GetNetwork().AddChannel("DELTA", 4, "HHZ", 4, 5, 6, 2.5, false, 10);

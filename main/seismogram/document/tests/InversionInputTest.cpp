@@ -46,7 +46,7 @@ class InputTest : public DocumentTest {
 protected:
     std::unique_ptr<SignalFile> Event(const Geometry& AGeometry,
                                       const std::function<void(SignalFile&)>& AChange = nullptr) {
-        ChannelSpec channel{.Name = "KRZ",
+        TestChannel channel{.Name = "KRZ",
                             .Component = "HHZ",
                             .X = AGeometry.StationX,
                             .Y = AGeometry.StationY,

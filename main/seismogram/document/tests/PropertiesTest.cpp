@@ -15,10 +15,10 @@ namespace {
 class PropertiesTest : public DocumentTest {
 protected:
     // Three channels: 0 present and active, 1 present and inactive, 2 missing but marked active.
-    std::vector<ChannelSpec> Channels() {
-        return {ChannelSpec{.Name = "A", .X = 1, .Y = 2, .Z = 3, .Samples = Constant(4, 1), .Recounter = 1.5},
-                ChannelSpec{.Name = "B", .Samples = Constant(4, 1), .Active = false, .Recounter = 2.5},
-                ChannelSpec{.Name = "C", .Samples = Constant(4, 1), .Exists = false, .Recounter = 3.5}};
+    std::vector<TestChannel> Channels() {
+        return {TestChannel{.Name = "A", .X = 1, .Y = 2, .Z = 3, .Samples = Constant(4, 1), .Recounter = 1.5},
+                TestChannel{.Name = "B", .Samples = Constant(4, 1), .Active = false, .Recounter = 2.5},
+                TestChannel{.Name = "C", .Samples = Constant(4, 1), .Exists = false, .Recounter = 3.5}};
     }
 };
 

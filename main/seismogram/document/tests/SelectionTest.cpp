@@ -22,8 +22,8 @@ protected:
     std::unique_ptr<SignalFile> Loaded() {
         std::vector<double> samples(100);
         for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<double>(i);
-        auto doc = MakeDocument({ChannelSpec{.Name = "KRZ", .X = 300, .Y = 400, .Rate = 100, .Samples = samples},
-                                 ChannelSpec{.Rate = 100, .Samples = Constant(10, 7)}},
+        auto doc = MakeDocument({TestChannel{.Name = "KRZ", .X = 300, .Y = 400, .Rate = 100, .Samples = samples},
+                                 TestChannel{.Rate = 100, .Samples = Constant(10, 7)}},
                                 "[Chnl000]\r\nPolarity=1\r\n[Chnl001]\r\nPolarity=1\r\n");
         doc->CreateNetworkFromSignal(true, false);
         doc->LoadChannel(0);
@@ -163,7 +163,7 @@ TEST_F(SelectionTest, AutomaticPickFindsOnsetAndPulseEnd) {
         const double t = static_cast<double>(i) / 100 - 2.0;
         samples[i] = noise(random) + (t >= 0 && t < 0.4 ? std::sin(3.14159265358979323846 * t / 0.2) : 0.0);
     }
-    auto doc = MakeDocument({ChannelSpec{.Rate = 100, .Samples = samples}}, "[Chnl000]\r\nPolarity=1\r\n");
+    auto doc = MakeDocument({TestChannel{.Rate = 100, .Samples = samples}}, "[Chnl000]\r\nPolarity=1\r\n");
     doc->CreateNetworkFromSignal(true, false);
     doc->LoadChannel(0);
     double onset = -1, end = -1;
@@ -181,10 +181,10 @@ TEST_F(SelectionTest, AutomaticPickFindsOnsetAndPulseEnd) {
 }
 
 TEST_F(SelectionTest, PicksReachTheOtherComponentsOfTheStation) {
-    auto doc = MakeDocument({ChannelSpec{.Name = "KRZ", .Component = "Z", .Samples = Constant(4, 0)},
-                             ChannelSpec{.Name = " KRZ ", .Component = "N", .Samples = Constant(4, 0)},
-                             ChannelSpec{.Name = "ABC", .Samples = Constant(4, 0)},
-                             ChannelSpec{.Name = "KRZ", .Component = "E", .Samples = Constant(4, 0)}});
+    auto doc = MakeDocument({TestChannel{.Name = "KRZ", .Component = "Z", .Samples = Constant(4, 0)},
+                             TestChannel{.Name = " KRZ ", .Component = "N", .Samples = Constant(4, 0)},
+                             TestChannel{.Name = "ABC", .Samples = Constant(4, 0)},
+                             TestChannel{.Name = "KRZ", .Component = "E", .Samples = Constant(4, 0)}});
     doc->CreateNetworkFromSignal(true, false);
     EXPECT_EQ(doc->PropagateMarker(0, "Po", 0.5), 0) << "MultipleChannelPicking is off";
     DefaultPreferences().SetChecked("MultipleChannelPicking", true);

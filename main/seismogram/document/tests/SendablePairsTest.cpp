@@ -33,7 +33,7 @@ std::string Section(unsigned AChannel, const std::string& AKeys) {
 } // namespace
 
 TEST_F(SendablePairsTest, OnlyUsablePairsAreListed) {
-    std::vector<ChannelSpec> channels(11, ChannelSpec{.Rate = 100, .Samples = Constant(200, 0)});
+    std::vector<TestChannel> channels(11, TestChannel{.Rate = 100, .Samples = Constant(200, 0)});
     channels[4].Rate = 1000;
     const std::string qci =
         Section(0, "Po=0.2\r\nPe=0.3\r\nSb=0.5\r\nSe=0.9\r\nXb=0.5\r\nXe=0.9\r\nYb=0.5\r\nYe=0.9\r\n") +
@@ -54,7 +54,7 @@ TEST_F(SendablePairsTest, OnlyUsablePairsAreListed) {
 }
 
 TEST_F(SendablePairsTest, WithoutTheDefinitionsNothingIsListed) {
-    auto doc = MakeDocument({ChannelSpec{.Rate = 100, .Samples = Constant(100, 0)}}, Section(0, "Sb=0.1\r\nSe=0.5\r\n"));
+    auto doc = MakeDocument({TestChannel{.Rate = 100, .Samples = Constant(100, 0)}}, Section(0, "Sb=0.1\r\nSe=0.5\r\n"));
     EXPECT_EQ(ListSendablePairs(*doc).size(), 1u);
     Markers.Get().Clear();
     EXPECT_TRUE(ListSendablePairs(*doc).empty());

@@ -74,7 +74,7 @@ TEST_F(TraceTest, ChannelGainAndProcessingSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::vector<double> samples(raw.begin(), raw.begin() + static_cast<long>(c.Samples));
-        auto doc = MakeDocument({ChannelSpec{.Samples = samples, .Recounter = 2.0}}, c.Qci);
+        auto doc = MakeDocument({TestChannel{.Samples = samples, .Recounter = 2.0}}, c.Qci);
         doc->CreateNetworkFromSignal(true, false);
         doc->MovingAverageFilter = c.MovingAverage;
         doc->MovingAverageFilterLength = c.Length;
@@ -120,7 +120,7 @@ TEST_F(TraceTest, ButterworthCornersAtOrAboveHalfTheRateAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto doc = MakeDocument({ChannelSpec{.Rate = c.Rate, .Samples = sine}}, "[Chnl000]\r\nPolarity=1\r\n");
+        auto doc = MakeDocument({TestChannel{.Rate = c.Rate, .Samples = sine}}, "[Chnl000]\r\nPolarity=1\r\n");
         doc->CreateNetworkFromSignal(true, false);
         (c.HighPass ? doc->HPFilter : doc->LPFilter) = true;
         (c.HighPass ? doc->HPCutoff : doc->LPCutoff) = c.Corner;
@@ -140,7 +140,7 @@ TEST_F(TraceTest, ButterworthCornersAtOrAboveHalfTheRateAreRefused) {
 }
 
 TEST_F(TraceTest, AnIntegratedTraceOfTheSignalFileLoadsUnchanged) {
-    ChannelSpec channel{.Samples = {1, 2, 3, 4}, .Recounter = 5};
+    TestChannel channel{.Samples = {1, 2, 3, 4}, .Recounter = 5};
     channel.Integrated = {10, 20, 30, 40};
     auto doc = MakeDocument({channel});
     doc->CreateNetworkFromSignal(true, false);
@@ -160,7 +160,7 @@ TEST_F(TraceTest, AnIntegratedTraceOfTheSignalFileLoadsUnchanged) {
 }
 
 TEST_F(TraceTest, ValuesAtTimes) {
-    auto doc = MakeDocument({ChannelSpec{.Rate = 10, .Samples = {1, 2, 3, 4}}}, "[Chnl000]\r\nPolarity=1\r\n");
+    auto doc = MakeDocument({TestChannel{.Rate = 10, .Samples = {1, 2, 3, 4}}}, "[Chnl000]\r\nPolarity=1\r\n");
     doc->CreateNetworkFromSignal(true, false);
     doc->LoadChannel(0);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -179,10 +179,10 @@ TEST_F(TraceTest, TimeFormatsAndWindows) {
         const char* Format;
     } cases[] = {{200, "0.000"}, {500, "0.000"}, {1000, "0.000"}, {1001, "0.0000"}, {10, "0.0"}, {1, "0."}, {0, "0.0"}};
     for (const auto& c : cases) {
-        auto doc = MakeDocument({ChannelSpec{.Rate = c.Rate, .Samples = Constant(30, 0)}});
+        auto doc = MakeDocument({TestChannel{.Rate = c.Rate, .Samples = Constant(30, 0)}});
         EXPECT_EQ(doc->GetTimeFormat(0), c.Format) << c.Rate;
     }
-    auto doc = MakeDocument({ChannelSpec{.Rate = 200, .Samples = Constant(30, 0)}});
+    auto doc = MakeDocument({TestChannel{.Rate = 200, .Samples = Constant(30, 0)}});
     doc->LoadChannel(0);
     EXPECT_DOUBLE_EQ(doc->GetMinWindow(), 0.15);
     EXPECT_DOUBLE_EQ(doc->GetDuration(), 0.15);
@@ -190,7 +190,7 @@ TEST_F(TraceTest, TimeFormatsAndWindows) {
 }
 
 TEST_F(TraceTest, WithoutStationRecordsTheRateComesFromTheNetwork) {
-    auto doc = MakeDocument({ChannelSpec{.Rate = 100, .Samples = Constant(8, 1)}, ChannelSpec{.Samples = Constant(8, 1)}},
+    auto doc = MakeDocument({TestChannel{.Rate = 100, .Samples = Constant(8, 1)}, TestChannel{.Samples = Constant(8, 1)}},
                             "", false);
     doc->GetNetwork().AddChannel("A", 1, "Z", 0, 0, 0, 1, true, 250);
     EXPECT_EQ(doc->GetSamplingRate(0), 250);
@@ -201,7 +201,7 @@ TEST_F(TraceTest, WithoutStationRecordsTheRateComesFromTheNetwork) {
 }
 
 TEST_F(TraceTest, PulseAreasStayWithinTheChannel) {
-    auto doc = MakeDocument({ChannelSpec{.Rate = 10, .Samples = {0, 1, 1, 0, 2}}}, "[Chnl000]\r\nPolarity=1\r\n");
+    auto doc = MakeDocument({TestChannel{.Rate = 10, .Samples = {0, 1, 1, 0, 2}}}, "[Chnl000]\r\nPolarity=1\r\n");
     doc->CreateNetworkFromSignal(true, false);
     doc->LoadChannel(0);
     EXPECT_DOUBLE_EQ(doc->IntegratePulse(0, 0, 3), 0.2);

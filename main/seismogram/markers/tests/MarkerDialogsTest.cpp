@@ -26,7 +26,7 @@ class MarkerDialogs : public DocumentTest {
 protected:
     // Five channels of stations A, B, C, D, E; markers on channels 0, 1 and 4.
     void SetUp() override {
-        std::vector<ChannelSpec> channels;
+        std::vector<TestChannel> channels;
         for (const char* name : {"A", "B", "C", "D", "E"}) channels.push_back({name, "Z", 0, 0, 0, 100, Constant(300, 0)});
         Document = MakeDocument(channels, "[00]\r\nPo=0.5\r\nPe=0.6\r\n[01]\r\nPo=0.7\r\n[04]\r\nSb=1.25\r\nPo=0.9\r\n");
         Document->CreateNetworkFromSignal(false, false);

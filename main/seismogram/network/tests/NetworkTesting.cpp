@@ -4,7 +4,7 @@ namespace Tavo::NetworkTesting {
 
 TestEvent::TestEvent(const std::vector<StationSpec>& AStations, const std::string& AQciText)
     : FDefinitionPath(FDir.File("event.qci")) {
-    std::vector<DocumentTesting::ChannelSpec> channels;
+    std::vector<DocumentTesting::TestChannel> channels;
     for (const StationSpec& s : AStations)
         channels.push_back({.Name = s.Name, .Component = s.Component, .X = s.X, .Y = s.Y, .Samples = std::vector<double>(200, 0.0)});
     auto definition = std::make_unique<IniFile>();

@@ -23,18 +23,18 @@
 
 using namespace Tavo;
 using namespace Tavo::TabTesting;
-using DocumentTesting::ChannelSpec;
+using DocumentTesting::TestChannel;
 using Orvanda::TOrvGraphSeries;
 using Orvanda::TOrvShapeSeries;
 
 namespace {
 
-ChannelSpec Station(const std::string& AName, const std::string& AComponent, double AX, double AY) {
-    return ChannelSpec{.Name = AName, .Component = AComponent, .X = AX, .Y = AY, .Samples = std::vector<double>(100, 0.0)};
+TestChannel Station(const std::string& AName, const std::string& AComponent, double AX, double AY) {
+    return TestChannel{.Name = AName, .Component = AComponent, .X = AX, .Y = AY, .Samples = std::vector<double>(100, 0.0)};
 }
 
 // Two channels of one station, two more stations.
-std::vector<ChannelSpec> FourChannels() {
+std::vector<TestChannel> FourChannels() {
     return {Station("AAA", "Z", 100, 200), Station("AAA", "N", 100, 200), Station("BBB", "Z", 0, 0),
             Station("CCC", "E", 200, 600)};
 }

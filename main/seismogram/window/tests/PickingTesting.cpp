@@ -13,9 +13,9 @@
 
 namespace Tavo::PickingTesting {
 
-using DocumentTesting::ChannelSpec;
+using DocumentTesting::TestChannel;
 
-std::vector<ChannelSpec> StandardChannels() {
+std::vector<TestChannel> StandardChannels() {
     std::mt19937 random(7);
     std::normal_distribution<double> noise(0.0, 1e-6);
     const auto samples = [&](int ACount) {
@@ -23,15 +23,15 @@ std::vector<ChannelSpec> StandardChannels() {
         for (double& v : values) v = noise(random);
         return values;
     };
-    std::vector<ChannelSpec> channels;
+    std::vector<TestChannel> channels;
     for (const char* station : {"ST1", "ST2"})
         for (const char* component : {"Z", "N", "E"})
-            channels.push_back(ChannelSpec{.Name = station, .Component = component, .Rate = 100, .Samples = samples(6000)});
-    channels.push_back(ChannelSpec{.Name = "SHORT", .Component = "Z", .Rate = 100, .Samples = samples(300)});
+            channels.push_back(TestChannel{.Name = station, .Component = component, .Rate = 100, .Samples = samples(6000)});
+    channels.push_back(TestChannel{.Name = "SHORT", .Component = "Z", .Rate = 100, .Samples = samples(300)});
     return channels;
 }
 
-PickingWindow::PickingWindow(const std::vector<ChannelSpec>& AChannels, const std::string& AQciText,
+PickingWindow::PickingWindow(const std::vector<TestChannel>& AChannels, const std::string& AQciText,
                              const std::vector<bool>& AChecked)
     : FFolder(FDir.Path().string()) {
     Open(AdoptSignal(new DocumentTesting::TestSignal(FDir.File("event.tst"), AChannels)), AQciText,

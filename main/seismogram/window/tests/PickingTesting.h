@@ -33,12 +33,12 @@ public:
 
 // Stations ST1 (channels 0-2: Z, N, E) and ST2 (3-5), 60 s at 100 Hz of small noise, and SHORT
 // (channel 6), 3 s.
-std::vector<DocumentTesting::ChannelSpec> StandardChannels();
+std::vector<DocumentTesting::TestChannel> StandardChannels();
 
 class PickingWindow {
 public:
     // AQciText starts the definition; Checked (default true) as given per channel when not empty.
-    explicit PickingWindow(const std::vector<DocumentTesting::ChannelSpec>& AChannels = StandardChannels(),
+    explicit PickingWindow(const std::vector<DocumentTesting::TestChannel>& AChannels = StandardChannels(),
                            const std::string& AQciText = {}, const std::vector<bool>& AChecked = {});
     // The window over the example event's waveform with a definition of the given text (the
     // example's definition without its picks when empty) and the example's marker definitions.

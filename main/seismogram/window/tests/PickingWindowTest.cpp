@@ -28,7 +28,7 @@
 
 using namespace Tavo;
 using namespace Tavo::PickingTesting;
-using Tavo::DocumentTesting::ChannelSpec;
+using Tavo::DocumentTesting::TestChannel;
 using Tavo::DocumentTesting::PickDefinition;
 
 namespace {
@@ -349,7 +349,7 @@ TEST_F(PickingWindowTest, ChannelsMissingFromTheNetworkAreSkippedAndThePickKept)
 }
 
 TEST_F(PickingWindowTest, PicksOnAThreeSampleChannel) {
-    PickingWindow window({ChannelSpec{.Name = "TINY", .Rate = 100, .Samples = {0.0, 1.0, -1.0}}});
+    PickingWindow window({TestChannel{.Name = "TINY", .Rate = 100, .Samples = {0.0, 1.0, -1.0}}});
     DefaultPreferences().SetChecked("UseKeyboardShortcuts", true);
     window.ShowWindow(0, 0.03);
     window.PointAt(0, 0.015);

@@ -17,7 +17,7 @@
 
 using namespace Tavo;
 using namespace Tavo::TabTesting;
-using DocumentTesting::ChannelSpec;
+using DocumentTesting::TestChannel;
 
 namespace {
 
@@ -25,11 +25,11 @@ namespace {
 // (ident i) is the smaller the farther it is, with alternating signs. The first APicked are picked.
 std::unique_ptr<TabWindow> Line(int AStations, int APicked, const std::string& AExtraQci = "",
                                 std::vector<double> ADistances = {}) {
-    std::vector<ChannelSpec> channels;
+    std::vector<TestChannel> channels;
     std::string qci = "[Info]\r\nX=0\r\nY=0\r\nZ=0\r\n" + AExtraQci;
     for (int i = 1; i <= AStations; ++i) {
         const double distance = ADistances.empty() ? i * 1000.0 : ADistances[static_cast<std::size_t>(i - 1)];
-        channels.push_back(ChannelSpec{.Name = "ST" + std::to_string(i),
+        channels.push_back(TestChannel{.Name = "ST" + std::to_string(i),
                                        .Component = "Z",
                                        .X = distance,
                                        .Rate = 100,

@@ -20,11 +20,11 @@ using namespace Tavo::WindowTesting;
 
 namespace {
 
-std::vector<ChannelSpec> Recording() {
-    ChannelSpec a;
+std::vector<TestChannel> Recording() {
+    TestChannel a;
     a.Name = "ALPHA";
     a.Samples = Sine(400, 40, 10);
-    ChannelSpec b = a;
+    TestChannel b = a;
     b.Name = "BETA";
     return {a, b};
 }

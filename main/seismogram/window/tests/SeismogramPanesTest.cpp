@@ -27,8 +27,8 @@ using namespace Tavo::WindowTesting;
 namespace {
 
 // A 10 s channel at 100 Hz.
-ChannelSpec TenSeconds(const std::string& AName = "STA", double AX = 0) {
-    ChannelSpec spec;
+TestChannel TenSeconds(const std::string& AName = "STA", double AX = 0) {
+    TestChannel spec;
     spec.Name = AName;
     spec.X = AX;
     // A cosine: its integral is a sine, so both traces cross the zero line.
@@ -316,13 +316,13 @@ TEST_F(PanesTest, EachPanePaintsOncePerRedraw) {
 }
 
 TEST_F(PanesTest, ChannelsWithoutRateOrSamplesDrawNothing) {
-    ChannelSpec noRate = TenSeconds();
+    TestChannel noRate = TenSeconds();
     noRate.Rate = 0;
-    ChannelSpec empty = TenSeconds();
+    TestChannel empty = TenSeconds();
     empty.Samples.clear();
-    ChannelSpec single = TenSeconds();
+    TestChannel single = TenSeconds();
     single.Samples = {5.0};
-    for (const ChannelSpec& spec : {noRate, empty, single}) {
+    for (const TestChannel& spec : {noRate, empty, single}) {
         auto window = MakeWindow({spec});
         window->show();
         window->EditProperties(false);
@@ -359,7 +359,7 @@ TEST_F(PanesTest, AmplitudeLabelsTellTheTicksApartAtAnyMagnitude) {
         const char* Marker;
     } cases[] = {{1e-6, "E-"}, {5e-3, "E-"}, {250, "."}, {3e7, "E+"}};
     for (const Case& c : cases) {
-        ChannelSpec spec = TenSeconds();
+        TestChannel spec = TenSeconds();
         for (double& sample : spec.Samples) sample *= c.Amplitude / 1000;
         auto window = MakeWindow({spec});
         window->show();

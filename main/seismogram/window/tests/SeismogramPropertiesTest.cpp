@@ -26,11 +26,11 @@ using namespace Tavo::WindowTesting;
 
 namespace {
 
-std::vector<ChannelSpec> TwoChannels() {
-    ChannelSpec a;
+std::vector<TestChannel> TwoChannels() {
+    TestChannel a;
     a.Name = "ALPHA";
     a.Samples = Sine(500, 40, 10);
-    ChannelSpec b = a;
+    TestChannel b = a;
     b.Name = "BETA";
     b.Component = "N";
     return {a, b};

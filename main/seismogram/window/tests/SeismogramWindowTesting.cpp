@@ -16,7 +16,7 @@ void SeismogramWindowTest::TearDown() {
     DocumentTest::TearDown();
 }
 
-std::unique_ptr<TfmMBI> SeismogramWindowTest::MakeWindow(const std::vector<DocumentTesting::ChannelSpec>& AChannels,
+std::unique_ptr<TfmMBI> SeismogramWindowTest::MakeWindow(const std::vector<DocumentTesting::TestChannel>& AChannels,
                                                          const std::string& AQciText, bool AStationInfo) {
     std::unique_ptr<IniFile> definition;
     if (AQciText.empty() && std::filesystem::exists(DefinitionPath())) {

@@ -39,7 +39,7 @@ protected:
 
     // A window over a recording of the channels; the definition is read from its file
     // (DefinitionPath) when AQciText is empty and the file exists, else it holds AQciText.
-    std::unique_ptr<TfmMBI> MakeWindow(const std::vector<DocumentTesting::ChannelSpec>& AChannels,
+    std::unique_ptr<TfmMBI> MakeWindow(const std::vector<DocumentTesting::TestChannel>& AChannels,
                                        const std::string& AQciText = {}, bool AStationInfo = true);
     // The container of a window's document as the test made it.
     static DocumentTesting::TestSignal& Container(TfmMBI& AWindow);

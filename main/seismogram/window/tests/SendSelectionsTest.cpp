@@ -48,10 +48,10 @@ public:
 };
 
 // 11 channels of 2 s at 100 Hz (a sine, so every window has a trace).
-std::vector<ChannelSpec> Channels() {
+std::vector<TestChannel> Channels() {
     std::vector<double> samples(200);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(0.3 * double(i));
-    return std::vector<ChannelSpec>(11, ChannelSpec{.Rate = 100, .Samples = samples});
+    return std::vector<TestChannel>(11, TestChannel{.Rate = 100, .Samples = samples});
 }
 
 std::string Section(unsigned AChannel, const std::string& AKeys) {

@@ -4,7 +4,7 @@
 
 namespace Tavo::TabTesting {
 
-TabWindow::TabWindow(const std::vector<DocumentTesting::ChannelSpec>& AChannels, const std::string& AQciText,
+TabWindow::TabWindow(const std::vector<DocumentTesting::TestChannel>& AChannels, const std::string& AQciText,
                      const std::vector<bool>& AChecked, const std::vector<int>& APolarity)
     : FFolder(FDir.Path().string()) {
     auto definition = std::make_unique<IniFile>();

@@ -15,7 +15,7 @@ class TabWindow {
 public:
     // The window over the channels; AQciText starts its definition. Channel i gets Checked and
     // Polarity as given (all checked and normal when the vectors are empty).
-    TabWindow(const std::vector<DocumentTesting::ChannelSpec>& AChannels, const std::string& AQciText,
+    TabWindow(const std::vector<DocumentTesting::TestChannel>& AChannels, const std::string& AQciText,
               const std::vector<bool>& AChecked = {}, const std::vector<int>& APolarity = {});
     ~TabWindow();
     TfmMBI& operator*() { return *FWindow; }

@@ -16,14 +16,14 @@
 
 using namespace Tavo;
 using namespace Tavo::PickingTesting;
-using Tavo::DocumentTesting::ChannelSpec;
+using Tavo::DocumentTesting::TestChannel;
 
 namespace {
 
-std::vector<ChannelSpec> CountingChannels(int ACount, int ASamples) {
-    std::vector<ChannelSpec> channels;
+std::vector<TestChannel> CountingChannels(int ACount, int ASamples) {
+    std::vector<TestChannel> channels;
     for (int c = 0; c < ACount; ++c) {
-        ChannelSpec spec{.Name = "S" + std::to_string(1000 + c), .Rate = 10};
+        TestChannel spec{.Name = "S" + std::to_string(1000 + c), .Rate = 10};
         for (int i = 0; i < ASamples; ++i) spec.Samples.push_back(c * 100 + i);
         channels.push_back(spec);
     }

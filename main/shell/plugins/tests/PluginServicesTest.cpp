@@ -302,9 +302,9 @@ protected:
         ServiceTest::SetUp();
         FSavedOrientation = Tavo::ReverseOrientation;
         Tavo::ReverseOrientation = false;
-        std::vector<Tavo::DocumentTesting::ChannelSpec> channels;
+        std::vector<Tavo::DocumentTesting::TestChannel> channels;
         for (const Station& station : Stations) {
-            Tavo::DocumentTesting::ChannelSpec channel;
+            Tavo::DocumentTesting::TestChannel channel;
             channel.Name = station.Name;
             channel.Samples = Tavo::DocumentTesting::Constant(200, 1.0);
             channels.push_back(channel);
