@@ -21,27 +21,6 @@ void SetBoxFrame(QDialog* ABox) {
 
 } // namespace
 
-ElidingLabel::ElidingLabel(QWidget* AParent) : QLabel(AParent) {
-    setWordWrap(false);
-    setMinimumWidth(1);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-void ElidingLabel::SetFullText(const QString& AText) {
-    FFullText = AText;
-    Relayout();
-}
-
-void ElidingLabel::resizeEvent(QResizeEvent* AEvent) {
-    QLabel::resizeEvent(AEvent);
-    Relayout();
-}
-
-void ElidingLabel::Relayout() {
-    setText(fontMetrics().elidedText(FFullText, Qt::ElideRight, qMax(1, contentsRect().width())));
-    setToolTip(text() == FFullText ? QString() : FFullText);
-}
-
 void CentreOnOwner(QWidget* ABox) {
     QRect area;
     if (QWidget* owner = ABox->parentWidget()) {

@@ -3,28 +3,13 @@
 // While up they are application-modal, so the program stays painted and the Cancel button answers,
 // but no other command can start.
 #include "main/core/ui/BusyAnimation.h"
+#include "main/core/ui/ElidingLabel.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-
-// A one-line label that cuts its text with an ellipsis at the end when it does not fit.
-class ElidingLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit ElidingLabel(QWidget* AParent = nullptr);
-    void SetFullText(const QString& AText);
-    const QString& FullText() const { return FFullText; }
-
-protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
-
-private:
-    void Relayout();
-    QString FFullText;
-};
 
 // The frame both boxes share: a black animation strip on the left, running while the box is up,
 // and the box's own controls on the right. The user cannot close it; the program hides it.

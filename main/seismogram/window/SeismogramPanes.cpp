@@ -14,6 +14,7 @@
 #include "main/core/ui/MainWindowLink.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QStatusBar>
@@ -307,6 +308,9 @@ void TfmMBI::UpdateChannelInfo() {
         VModel->setText("  Direct/Refracted");
         VModel->setToolTip("Simple velocity model with direct and refracted waves");
     }
+    // The model's short text stays whole however narrow the window: the channel line gives way.
+    if (auto* grid = qobject_cast<QGridLayout*>(GridPanel1->layout()))
+        grid->setColumnMinimumWidth(1, VModel->sizeHint().width());
 
     std::string active;
     if (!NetworkLoaded) active = "No network configuration file";

@@ -33,8 +33,9 @@ namespace {
 
 QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
-QLabel* MakeLabel(QWidget* AParent, const char* AName) {
-    auto* label = new QLabel(AParent);
+// Header and status texts are cut with an ellipsis, whole in the tooltip, when the window is narrow.
+ElidingLabel* MakeLabel(QWidget* AParent, const char* AName) {
+    auto* label = new ElidingLabel(AParent);
     label->setObjectName(AName);
     return label;
 }
@@ -175,8 +176,7 @@ void TfmMBI::BuildStatusBar() {
     Status->setSizeGripEnabled(false);
     // The panels are placed by hand (StatusResize) so that their widths are the fixed shares.
     for (int i = 0; i < 5; ++i) {
-        StatusPanels[i] = new QLabel(Status);
-        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        StatusPanels[i] = MakeLabel(Status, qPrintable(QString("StatusPanel%1").arg(i)));
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
     }
     Status->setMinimumHeight(StatusPanels[0]->fontMetrics().height() + 6);

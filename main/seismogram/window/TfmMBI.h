@@ -25,6 +25,7 @@
 // Guarded, which ends any exception in a warning box.
 #include "graph/OrvGraph.h"
 #include "main/core/platform/IniFile.h"
+#include "main/core/ui/ElidingLabel.h"
 #include "main/core/ui/MdiChild.h"
 #include "main/seismogram/document/SignalFile.h"
 #include "plugins/readers/common/SignalHandle.h"
@@ -224,16 +225,16 @@ public:
 
     // ---- components (objectNames as named) ----------------------------------------------------
     QStatusBar* Status = nullptr;
-    QLabel* StatusPanels[5] = {};
+    ElidingLabel* StatusPanels[5] = {};
     QTabWidget* PControl = nullptr;
     QWidget* TabSejsmogramy = nullptr;
     QWidget* RightPanel = nullptr;
     QWidget* TopPanel = nullptr;
     QWidget* GridPanel1 = nullptr;
-    QLabel* ChannelNumber = nullptr;
-    QLabel* ActiveStatus = nullptr;
-    QLabel* ProcessingStatus = nullptr;
-    QLabel* VModel = nullptr;
+    ElidingLabel* ChannelNumber = nullptr;
+    ElidingLabel* ActiveStatus = nullptr;
+    ElidingLabel* ProcessingStatus = nullptr;
+    ElidingLabel* VModel = nullptr;
     Orvanda::TOrvGraph* Graph1 = nullptr;
     Orvanda::TOrvGraph* Graph2 = nullptr;
     QWidget* TabSiec = nullptr;

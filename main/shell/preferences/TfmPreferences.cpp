@@ -11,6 +11,7 @@
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/ui/ColorPickButton.h"
+#include "main/core/ui/CutCellTexts.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/NumberEdit.h"
 #include "main/engine/VelocityModelBase.h"
@@ -805,6 +806,7 @@ QTreeWidget* AddPluginList(QVBoxLayout* APage, const char* AName, const QStringL
     list->setObjectName(Q(AName));
     list->setRootIsDecorated(false);
     list->setHeaderLabels(AColumns);
+    ShowCutCellTexts(list);
     APage->addWidget(list, 1);
     QGroupBox* details = Group("Details");
     QGridLayout* grid = Grid(details);

@@ -8,6 +8,8 @@
 #include "main/core/helpers/UnitTexts.h"
 #include "main/core/preferences/Preferences.h"
 
+#include "main/core/ui/ElidingLabel.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace Tavo;
 using namespace Tavo::DocumentTesting;
@@ -192,6 +195,39 @@ TEST_F(PanesTest, StatusPanelsTakeTheirSharesOfTheWidthAndShowWindowGainAndModif
     EXPECT_EQ(window->StatusText(3), "MOD");
     window->SetModified(false);
     EXPECT_EQ(window->StatusText(3), "");
+}
+
+// On a laptop screen the window opens about 1090 pixels wide, and a user may make it narrow: the
+// status panels keep their shares and the header its two columns, and every text they cannot show
+// whole ends in an ellipsis with the whole text in its tooltip.
+TEST_F(PanesTest, TextsTooLongForTheirRoomAreCutWithTheWholeTextInTheTooltip) {
+    auto window = MakeWindow({TenSeconds("ALPHA", 3000), TenSeconds("BETA")},
+                             "[Info]\r\nX=0\r\nY=0\r\nZ=-500\r\n");
+    ASSERT_TRUE(window->EditProperties(false));
+    window->show();
+    for (int width : {1090, 400}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 500);
+        QApplication::processEvents();
+        window->UpdateChannelInfo();
+        ASSERT_EQ(window->width(), width);
+        for (ElidingLabel* label : {window->StatusPanels[0], window->StatusPanels[1], window->StatusPanels[2],
+                                    window->ChannelNumber, window->ActiveStatus, window->ProcessingStatus,
+                                    window->VModel}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
+            if (label->ShownText() == label->text()) continue;
+            EXPECT_TRUE(label->ShownText().endsWith(QStringLiteral("…")));
+            EXPECT_TRUE(label->ShownToolTip().startsWith(label->text()));
+        }
+        // The channel line is too long for its panel at both widths, the time window at the narrow one.
+        EXPECT_EQ(window->StatusPanels[0]->ShownToolTip(), window->StatusText(0));
+        if (width < 1000) EXPECT_EQ(window->StatusPanels[1]->ShownToolTip(), window->StatusText(1));
+        EXPECT_LE(window->ChannelNumber->geometry().right(), window->ActiveStatus->geometry().left());
+        EXPECT_EQ(window->VModel->ShownText(), window->VModel->text());
+        if (const char* out = std::getenv("TAVO_SHOT_DIR"))
+            window->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/seismogram-%1.png").arg(width));
+    }
 }
 
 TEST_F(PanesTest, BottomAxisLabelsAreSecondsSampleNumbersOrTheDateAxisOwn) {

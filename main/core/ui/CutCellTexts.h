@@ -1,0 +1,14 @@
+#pragma once
+// Lists whose cells may be too narrow for their texts: the columns take the width of their texts
+// (each at most a third of the list, the last one the rest), a cell cut with an ellipsis shows its
+// whole text in a tooltip under the pointer. Main thread only.
+#include <QString>
+
+class QModelIndex;
+class QTreeView;
+
+// Fits the columns whenever rows or texts change, and shows the tooltips, for the list's lifetime.
+void ShowCutCellTexts(QTreeView* AList);
+// The tooltip of a cell: its whole text when the cell is too narrow for it (or the cell's own
+// tooltip when it has one), else empty.
+QString CutCellToolTip(const QTreeView* AList, const QModelIndex& AIndex);
