@@ -1,5 +1,6 @@
 // View commands: Tags 2001-2012 (window arrangement, full screen, tool bars, permanent windows).
 #include "main/shell/TfmMain.h"
+#include "main/shell/WindowArrangement.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,43 +21,21 @@ void ShowPermanentWindow(QMdiArea* AArea, QWidget* AWindow) {
     }
 }
 
-// Lines the minimised windows up along the bottom of the area.
-void ArrangeIcons(QMdiArea* AArea) {
-    const int height = AArea->viewport()->height();
-    int x = 0;
-    for (QMdiSubWindow* sub : AArea->subWindowList()) {
-        if (!sub->isMinimized()) continue;
-        sub->move(x, height - sub->height());
-        x += sub->width();
-    }
-}
-
 } // namespace
 
 void TfmMain::ExecuteViewCommand(int ATag, QAction* AAction) {
     switch (ATag) {
     case 2001: // mArrange
-        ArrangeIcons(FMdiArea);
+        Tavo::ArrangeWindows(FMdiArea, Tavo::Arrangement::IconsOnly);
         break;
-    case 2002: // mTileHorizontal: windows side by side in rows
-    case 2003: { // mTileVertical
-        QList<QMdiSubWindow*> windows;
-        for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-            if (!sub->isMinimized() && sub->isVisible()) windows << sub;
-        if (windows.isEmpty()) break;
-        const QRect area = FMdiArea->viewport()->rect();
-        const int n = static_cast<int>(windows.size());
-        for (int i = 0; i < n; ++i) {
-            windows[i]->showNormal();
-            if (ATag == 2002)
-                windows[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
-            else
-                windows[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
-        }
+    case 2002: // mTileHorizontal: one above the other, each as wide as the area
+        Tavo::ArrangeWindows(FMdiArea, Tavo::Arrangement::TileHorizontal);
         break;
-    }
+    case 2003: // mTileVertical: side by side
+        Tavo::ArrangeWindows(FMdiArea, Tavo::Arrangement::TileVertical);
+        break;
     case 2004: // mCascade
-        FMdiArea->cascadeSubWindows();
+        Tavo::ArrangeWindows(FMdiArea, Tavo::Arrangement::Cascade);
         break;
     case 2005: { // mFullScreen
         // Leaving full-screen mode returns to the state before (maximised or not).
@@ -64,7 +43,7 @@ void TfmMain::ExecuteViewCommand(int ATag, QAction* AAction) {
         setWindowState(windowState() ^ Qt::WindowFullScreen);
         ControlBar->setVisible(!full);
         AAction->setChecked(full);
-        ArrangeIcons(FMdiArea);
+        Tavo::ArrangeWindows(FMdiArea, Tavo::Arrangement::IconsOnly);
         break;
     }
     case 2006: SetToolBarVisible(ToolBarNavigation, AAction); break;

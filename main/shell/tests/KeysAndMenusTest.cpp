@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace ShellTest;
 
 namespace {
@@ -174,14 +177,38 @@ TEST_F(MainWindowKeys, WindowCommandsTileAndBringUpThePermanentWindows) {
     QMdiSubWindow* first = AddMdiChild(new KindChild(wkSeismogram, QStringLiteral("/a.qsf")), Window.MdiArea());
     QMdiSubWindow* second = AddMdiChild(new KindChild(wkSeismogram, QStringLiteral("/b.qsf")), Window.MdiArea());
     const QRect area = Window.MdiArea()->viewport()->rect();
-    // Horizontal tiling stacks the open windows, each as wide as the area; vertical puts them side by side.
-    Window.Action("mTileHorizontal")->trigger();
-    EXPECT_EQ(first->geometry(), QRect(0, 0, area.width(), area.height() / 2));
-    EXPECT_EQ(second->geometry(), QRect(0, area.height() / 2, area.width(), area.height() / 2));
-    Window.Action("mTileVertical")->trigger();
-    EXPECT_EQ(first->geometry(), QRect(0, 0, area.width() / 2, area.height()));
-    EXPECT_EQ(second->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
-    // The minimised permanent windows take no part in tiling.
+    QList<QMdiSubWindow*> minimised;
+    for (QMdiSubWindow* sub : Window.MdiArea()->subWindowList())
+        if (sub->isMinimized()) minimised << sub;
+    ASSERT_FALSE(minimised.isEmpty());
+    // The minimised permanent windows take no part in tiling or cascading: they stay visible along
+    // the bottom of the area, and the arranged windows share the room above them.
+    for (const char* command : {"mTileHorizontal", "mTileVertical", "mCascade", "mArrange"}) {
+        SCOPED_TRACE(command);
+        Window.Action(command)->trigger();
+        int room = area.bottom() + 1;
+        for (QMdiSubWindow* icon : minimised) {
+            EXPECT_TRUE(icon->isMinimized());
+            EXPECT_TRUE(icon->isVisible());
+            EXPECT_TRUE(area.contains(icon->geometry()));
+            room = std::min(room, icon->geometry().top());
+            for (QMdiSubWindow* window : {first, second}) EXPECT_FALSE(window->geometry().intersects(icon->geometry()));
+        }
+        EXPECT_GE(room, area.height() / 2);
+        for (QMdiSubWindow* window : {first, second}) {
+            EXPECT_FALSE(window->isMinimized());
+            EXPECT_TRUE(area.contains(window->geometry()));
+            EXPECT_LE(window->geometry().bottom(), room - 1);
+        }
+        // Horizontal tiling stacks the open windows, each as wide as the area; vertical puts them side by side.
+        if (std::string(command) == "mTileHorizontal") {
+            EXPECT_EQ(first->geometry(), QRect(0, 0, area.width(), room / 2));
+            EXPECT_EQ(second->geometry(), QRect(0, room / 2, area.width(), room / 2));
+        } else if (std::string(command) == "mTileVertical") {
+            EXPECT_EQ(first->geometry(), QRect(0, 0, area.width() / 2, room));
+            EXPECT_EQ(second->geometry(), QRect(area.width() / 2, 0, area.width() / 2, room));
+        }
+    }
     QMdiSubWindow* threads = SubWindowOf(Threads);
     ASSERT_NE(threads, nullptr);
     EXPECT_TRUE(threads->isMinimized());
