@@ -122,6 +122,11 @@ std::string RegisteredPdfViewer() {
 
 } // namespace
 
+std::string NoPdfViewerWarning(const std::string& AManualPath) {
+    return "No PDF viewer was found to open the user's manual. The manual is the file " + AManualPath +
+           "; open it with a PDF viewer, or install one (for example Evince or Okular) and ask for help again.";
+}
+
 bool IsPlainNamedDestination(std::string_view ATopic) {
     if (ATopic.empty() || ATopic.size() > 64) return false;
     for (char c : ATopic) {
@@ -138,8 +143,9 @@ std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view AT
     std::string viewer = FindProgram(oldPath);
     if (viewer.empty()) viewer = RegisteredPdfViewer();
     if (viewer.empty()) viewer = FindProgram(SystemPdfOpener);
+    const std::string manual = GetDirectory(dkProgram, ManualFileName);
     if (viewer.empty()) {
-        ShowWarning(NoPdfViewerWarning);
+        ShowWarning(NoPdfViewerWarning(manual));
         return std::nullopt;
     }
     if (viewer != oldPath) {
@@ -148,7 +154,6 @@ std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view AT
     }
     // Viewers that take a named destination get it the way each understands: Acrobat products by a
     // switch, the GNOME viewers by an option, Okular after the file name.
-    const std::string manual = GetDirectory(dkProgram, ManualFileName);
     const std::string topic(ATopic);
     const bool plain = IsPlainNamedDestination(ATopic);
     const std::string name = Lower(viewer.substr(viewer.rfind('/') + 1));

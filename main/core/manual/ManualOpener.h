@@ -12,10 +12,8 @@
 namespace Tavo {
 
 inline constexpr const char* ManualFileName = "tavo.pdf";
-inline constexpr const char* NoPdfViewerWarning =
-    "Cannot find a path to Adobe Reader/Adobe Acrobat. Please proceed to  Preferences > Application > "
-    "Default directories and set the appropriate  path. You may also do this, if you're using a "
-    "different PDF-reading  software.";
+// The warning when no PDF viewer is found: where the manual is, and that a PDF viewer opens it.
+std::string NoPdfViewerWarning(const std::string& AManualPath);
 
 // True for a topic that can only name a destination: 1 to 64 letters, digits, '_', '-' or '.'.
 bool IsPlainNamedDestination(std::string_view ATopic);

@@ -100,7 +100,11 @@ TEST_F(ManualOpenerTest, NoViewerAnywhereWarnsAtEachCall) {
     const auto messages = Reporter->Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].MessageKind, HeadlessReporter::Kind::Warning);
-    EXPECT_EQ(messages[0].Text, NoPdfViewerWarning);
+    EXPECT_EQ(messages[0].Text, NoPdfViewerWarning(Manual()));
+    // The user is told where the manual is, not sent to a setting that cannot be seen.
+    EXPECT_NE(messages[0].Text.find(Manual()), std::string::npos);
+    EXPECT_NE(messages[0].Text.find("PDF viewer"), std::string::npos);
+    EXPECT_EQ(messages[0].Text.find("Preferences"), std::string::npos);
     EXPECT_EQ(Preferences.SaveCount, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,9 +25,11 @@ TfmOverview::LinkOpener& InstalledOpener() {
     return opener;
 }
 
+// A document that is not installed is no target: its link is shown disabled rather than doing
+// nothing when clicked.
 QUrl LocalDocument(int AFolderKind, const char* AName) {
-    const std::string path = Tavo::GetDirectory(AFolderKind, AName);
-    return path.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(path));
+    const QString path = QString::fromStdString(Tavo::GetDirectory(AFolderKind, AName));
+    return path.isEmpty() || !QFileInfo(path).isFile() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 QUrl WebAddress(const char* AAddress) {
@@ -174,7 +177,7 @@ bool TfmOverview::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TfmOverview::Label6Click(QLabel* ALabel) {
     const QUrl target = LinkTarget(ALabel->property("Tag").toInt());
     if (target.isEmpty()) return;
-    // Whether the target opens is not examined: a missing document gives no message.
+    // Whether the target opens is not examined.
     if (const LinkOpener& opener = InstalledOpener())
         opener(target);
     else

@@ -7,8 +7,8 @@
 // Links are labels whose property "Tag" selects the target. Hovering an enabled link turns it
 // blue and underlined with the hand pointer; a click hands its target to the link opener (the
 // desktop's handler by default; tests install their own), whose result is not examined. Links
-// without a target are disabled: the multimedia presentations (programs of another system, never
-// started from here) and web addresses the build left empty.
+// without a target are disabled: documents that are not installed, the multimedia presentations
+// (programs of another system, never started from here) and web addresses the build left empty.
 //
 // Created per use with the main window as owner, shown modally. Main thread only.
 #include <QDialog>
@@ -31,8 +31,8 @@ public:
 
     explicit TfmOverview(QWidget* AOwner = nullptr);
 
-    // What a link opens: the path of a local document or a web address; empty when the link has
-    // no target (then it is disabled).
+    // What a link opens: the path of an installed local document or a web address; empty when the
+    // link has no target (then it is disabled).
     static QUrl LinkTarget(int ATag);
 
     // Opens a link's target. Returns the previous opener; an empty function goes back to the

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,10 +86,13 @@ TEST(Welcome, DontShowAgainWritesTheSettingAtOnce) {
 }
 
 // An enabled link turns blue and underlined with the hand pointer under the mouse and back when it
-// leaves; a click hands the document's exact path to the opener. The presentations (6 to 8) and
-// links without an address do nothing.
+// leaves; a click hands the document's exact path to the opener. Documents that are not installed,
+// the presentations (6 to 8) and links without an address are disabled and do nothing.
 TEST(Welcome, LinksHoverAndOpenTheirTargets) {
     OpenerScope opener;
+    const std::filesystem::path installed = Tavo::GetDirectory(Tavo::dkPdfDocuments, "wymagania_sygnaly.pdf");
+    std::filesystem::create_directories(installed.parent_path());
+    WriteText(installed.string(), "%PDF-1.4\n");
     TfmOverview window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -97,24 +101,35 @@ TEST(Welcome, LinksHoverAndOpenTheirTargets) {
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(manual->objectName(), QStringLiteral("Label6"));
     EXPECT_EQ(manual->text(), QStringLiteral("Help system (Polish)"));
-    const QColor normal = TextColor(manual);
-    Hover(manual, true);
-    EXPECT_EQ(TextColor(manual), QColor(Qt::blue));
-    EXPECT_TRUE(manual->font().underline());
-    EXPECT_EQ(manual->cursor().shape(), Qt::PointingHandCursor);
-    Hover(manual, false);
-    EXPECT_EQ(TextColor(manual), normal);
-    EXPECT_FALSE(manual->font().underline());
-    EXPECT_EQ(manual->cursor().shape(), Qt::ArrowCursor);
+    // The manual beside the program is a link exactly when it is there (the build puts it beside
+    // tavo2, not beside the tests).
+    EXPECT_EQ(manual->isEnabled(), QFile::exists(QString::fromStdString(Tavo::GetDirectory(Tavo::dkProgram, "tavo.pdf"))));
 
-    QTest::mouseClick(manual, Qt::LeftButton);
-    QTest::mouseClick(window.LinkLabel(3), Qt::LeftButton);
-    ASSERT_EQ(opener.Opened.size(), 2);
-    EXPECT_EQ(opener.Opened[0].toLocalFile().toStdString(), Tavo::GetDirectory(Tavo::dkProgram, "tavo.pdf"));
-    EXPECT_EQ(opener.Opened[1].toLocalFile().toStdString(),
-              Tavo::GetDirectory(Tavo::dkPdfDocuments, "wymagania_sygnaly.pdf"));
+    QLabel* document = window.LinkLabel(3);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->objectName(), QStringLiteral("Label8"));
+    const QColor normal = TextColor(document);
+    Hover(document, true);
+    EXPECT_EQ(TextColor(document), QColor(Qt::blue));
+    EXPECT_TRUE(document->font().underline());
+    EXPECT_EQ(document->cursor().shape(), Qt::PointingHandCursor);
+    Hover(document, false);
+    EXPECT_EQ(TextColor(document), normal);
+    EXPECT_FALSE(document->font().underline());
+    EXPECT_EQ(document->cursor().shape(), Qt::ArrowCursor);
+
+    QTest::mouseClick(document, Qt::LeftButton);
+    ASSERT_EQ(opener.Opened.size(), 1);
+    EXPECT_EQ(opener.Opened[0].toLocalFile().toStdString(), installed.string());
 
     opener.Opened.clear();
+    for (int tag : {2, 4, 5}) {
+        QLabel* missing = window.LinkLabel(tag);
+        ASSERT_NE(missing, nullptr) << tag;
+        EXPECT_FALSE(missing->isEnabled()) << tag;
+        QTest::mouseClick(missing, Qt::LeftButton);
+    }
+    std::filesystem::remove(installed);
     for (int tag = 6; tag <= 8; ++tag) {
         QLabel* presentation = window.LinkLabel(tag);
         ASSERT_NE(presentation, nullptr) << tag;
