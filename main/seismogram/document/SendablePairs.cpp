@@ -15,6 +15,14 @@ double NumberOf(const std::string& AText) {
     return TryStrToFloatAnySeparator(AText, value) ? value : 0.0;
 }
 
+// A start marker with the definitions that make a window sendable: both active, the start not one of
+// the inversion's picks, and an end related to it.
+bool SendableStart(const MarkerBaseClass& AMarkers, const std::string& AName, MarkerDescription& AStart,
+                   MarkerDescription& AEnd) {
+    if (!AMarkers.GetByName(AName, &AStart) || !AMarkers.GetRelated(AName, &AEnd, true)) return false;
+    return AEnd.Active && AStart.Active && !AStart.SMTInversion;
+}
+
 } // namespace
 
 std::vector<SendablePair> ListSendablePairs(const SignalFile& ADocument) {
@@ -26,8 +34,7 @@ std::vector<SendablePair> ListSendablePairs(const SignalFile& ADocument) {
         const std::string format = ADocument.GetTimeFormat(channel);
         for (const std::string& name : ADocument.ReadMarkerNames(channel)) {
             MarkerDescription start, end;
-            if (!markers->GetByName(name, &start) || !markers->GetRelated(name, &end, true)) continue;
-            if (!end.Active || !start.Active || start.SMTInversion) continue;
+            if (!SendableStart(*markers, name, start, end)) continue;
             SendablePair pair;
             pair.Channel = channel;
             try {
@@ -50,6 +57,29 @@ std::vector<SendablePair> ListSendablePairs(const SignalFile& ADocument) {
         }
     }
     return pairs;
+}
+
+std::vector<std::string> SendableMarkerPairs(const MarkerBaseClass* AMarkers) {
+    std::vector<std::string> pairs;
+    if (!AMarkers) return pairs;
+    for (int i = 0; i < AMarkers->GetCount(); ++i) {
+        MarkerDescription start, end;
+        if (SendableStart(*AMarkers, AMarkers->Get(i).Name, start, end)) pairs.push_back(start.Name + " - " + end.Name);
+    }
+    return pairs;
+}
+
+std::string NoSendablePairWarning(const MarkerBaseClass* AMarkers) {
+    const std::vector<std::string> pairs = SendableMarkerPairs(AMarkers);
+    std::string text = "There is no active selection. ";
+    if (pairs.empty())
+        return text + "No marker definition pairs an active start marker, not picked for the moment tensor "
+                      "inversion, with an active end marker: define such a pair on the Markers page of the "
+                      "preferences, then set both markers on a channel.";
+    text += "A selection is the window between the start and the end marker of a pair, both set on one "
+            "channel with the end after the start. Pairs: ";
+    for (std::size_t i = 0; i < pairs.size(); ++i) text += (i ? ", " : "") + pairs[i];
+    return text + ".";
 }
 
 bool SendablePairTextLess(int AColumn, const std::string& A, const std::string& B) {

@@ -9,6 +9,7 @@
 
 namespace Tavo {
 
+class MarkerBaseClass;
 class SignalFile;
 
 struct SendablePair {
@@ -26,6 +27,12 @@ struct SendablePair {
 // Every usable pair of every channel, channel by channel, in the order of the channel's marker
 // names. Uses the document's marker definitions; none gives nothing.
 std::vector<SendablePair> ListSendablePairs(const SignalFile& ADocument);
+
+// The pairs of the marker definitions that can make such a window, "start - end" in the order of
+// the definitions; none for no definitions.
+std::vector<std::string> SendableMarkerPairs(const MarkerBaseClass* AMarkers);
+// The warning when a recording has no pair to send: which marker pairs a selection needs.
+std::string NoSendablePairWarning(const MarkerBaseClass* AMarkers);
 
 // The order of the dialog's rows by one column's texts: the channel (0) and the three times (4 to
 // 6) by their numbers (a text that is no number counts as 0), the names and the type (1 to 3) by

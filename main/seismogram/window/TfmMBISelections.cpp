@@ -77,7 +77,7 @@ void TfmMBI::SendSelections() {
         return;
     }
     if (dialog.SelectionList->topLevelItemCount() == 0) {
-        ShowWarning("There is no active selection.");
+        ShowWarning(NoSendablePairWarning(Document.MarkerDefinitions()));
         return;
     }
     const int answer = dialog.exec();

@@ -195,8 +195,30 @@ TEST_F(SendSelections, WithoutTheModuleOrAPairOnlyAWarning) {
     Markers.Get().Clear();
     EXPECT_FALSE(Send([](TfmSendSelection& ADialog) { ADialog.reject(); }));
     EXPECT_EQ(Reporter.Texts(HeadlessReporter::Kind::Warning),
-              (std::vector<std::string>{"There is no active target module to send selection(s) to it.",
-                                        "There is no active selection."}));
+              (std::vector<std::string>{
+                  "There is no active target module to send selection(s) to it.",
+                  "There is no active selection. No marker definition pairs an active start marker, not picked "
+                  "for the moment tensor inversion, with an active end marker: define such a pair on the Markers "
+                  "page of the preferences, then set both markers on a channel."}));
+    EXPECT_TRUE(Received.empty());
+}
+
+// Picks that make no selection: the warning names the marker pairs a selection needs, so the user
+// knows what to set. The P onset and end are the inversion's picks, never a selection.
+TEST_F(SendSelections, WithoutAUsablePairTheWarningNamesThePairsASelectionNeeds) {
+    const std::string needs = "There is no active selection. A selection is the window between the start and the "
+                              "end marker of a pair, both set on one channel with the end after the start. Pairs: "
+                              "Sb - Se.";
+    const struct {
+        const char* Markers;
+    } cases[] = {{"Po=0.5\r\nPe=0.9\r\n"}, {"Sb=0.5\r\n"}, {"Sb=0.9\r\nSe=0.5\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Markers);
+        Reporter.ClearMessages();
+        Open(Section(0, c.Markers), 0);
+        EXPECT_FALSE(Send([](TfmSendSelection& ADialog) { ADialog.reject(); }));
+        EXPECT_EQ(Reporter.Texts(HeadlessReporter::Kind::Warning), std::vector<std::string>{needs});
+    }
     EXPECT_TRUE(Received.empty());
 }
 
