@@ -1,6 +1,7 @@
 #include "main/shell/wizard/TfmCreator.h"
 
 #include "graph/OrvGraph.h"
+#include "graph/OrvLineSeries.h"
 #include "main/core/manual/ManualOpener.h"
 #include "main/core/ui/NumberEdit.h"
 #include "main/shell/MainIcons.h"
@@ -584,6 +585,39 @@ void TfmCreator::UpdateSystem() {
     Graph->AxisBottom()->SetCaption(exchanged ? " Y" : " X");
     Graph->AxisBottom()->SetReverse(ReverseX->isChecked());
     Graph->AxisLeft()->SetReverse(ReverseY->isChecked());
+    DrawCoordinateArrows(exchanged ? "Y" : "X", exchanged ? "X" : "Y");
+}
+
+void TfmCreator::DrawCoordinateArrows(const std::string& AHorizontal, const std::string& AVertical) {
+    // Two arrows from a common origin, in data units of the 0..1 axes: the axes' directions turn
+    // them, so each points the way its coordinate grows on the screen. Segments go in pairs of
+    // points; a segment's end colours its line and the background of its end's label, so each name
+    // is a point of its own on the plot's white, beside its arrow's head.
+    using Orvanda::TOrvFreeLineSeries;
+    auto arrows = std::make_unique<TOrvFreeLineSeries>(CoordinateArrowsSeries, 18);
+    arrows->Font.SetBold(true);
+    arrows->Font.SetSize(12);
+    const double o = 0.15, tip = 0.85, head = 0.06;
+    auto segment = [&](double AX1, double AY1, double AX2, double AY2) {
+        arrows->AddPoint(std::string(), Orvanda::clNavy, AX1, AY1, 0);
+        arrows->AddPoint(std::string(), Orvanda::clNavy, AX2, AY2, 0);
+    };
+    auto name = [&](double AX, double AY, const std::string& AText) {
+        arrows->AddPoint(std::string(), Orvanda::clWhite, AX, AY, 0);
+        arrows->AddPoint(AText, Orvanda::clWhite, AX, AY, 0);
+    };
+    segment(o, o, tip, o);
+    segment(tip, o, tip - head, o + head / 2);
+    segment(tip, o, tip - head, o - head / 2);
+    segment(o, o, o, tip);
+    segment(o, tip, o - head / 2, tip - head);
+    segment(o, tip, o + head / 2, tip - head);
+    name(tip + 1.2 * head, o + head / 2, AHorizontal);
+    name(o + 1.2 * head, tip + head / 2, AVertical);
+    Graph->BeginUpdate();
+    Graph->RemoveSeries(CoordinateArrowsSeries);
+    Graph->AddSeries(arrows.release());
+    Graph->EndUpdate();
 }
 
 void TfmCreator::showEvent(QShowEvent* AEvent) {

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -61,6 +62,8 @@ public:
     void ChooseDefaults2Click();
     // Captions and directions of the axis diagram from the three coordinate check boxes.
     void UpdateSystem();
+    // The name of the axis diagram's series: the arrows of the two coordinates.
+    static constexpr const char* CoordinateArrowsSeries = "CoordinateArrows";
     void MarkerTomoClick();
 
     // The profile whose radio button is checked.
@@ -129,6 +132,7 @@ private:
     QWidget* BuildProcessingPage();
     QWidget* BuildCoordinatePage();
     QWidget* BuildClosingPage();
+    void DrawCoordinateArrows(const std::string& AHorizontal, const std::string& AVertical);
 
     QLabel* Text(QWidget* AParent, const char* AName, const QString& ACaption, bool AHeading = false);
     QCheckBox* Check(QWidget* AParent, const char* AName, const QString& ACaption);

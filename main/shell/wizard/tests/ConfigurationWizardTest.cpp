@@ -5,6 +5,7 @@
 #include "main/shell/wizard/ConfigurationWizard.h"
 
 #include "graph/OrvGraph.h"
+#include "graph/OrvGraphSeries.h"
 #include "main/core/globals/GeneralData.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/network/NetFileInfo.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -323,6 +326,23 @@ TEST_F(Wizard, OptionsAProfileDoesNotRecommendAreGrey) {
     EXPECT_FALSE(blackText);
 }
 
+// Where the diagram's arrows lie: the centre of their pixels less the centre of the diagram
+// (positive to the right and downwards); NaN when nothing is drawn.
+QPointF ArrowCentre(Orvanda::TOrvGraph& AGraph) {
+    const QImage image = AGraph.grab().toImage();
+    double x = 0, y = 0;
+    int count = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column)
+            if (image.pixelColor(column, row) == QColor(0, 0, 128)) {
+                x += column;
+                y += row;
+                ++count;
+            }
+    if (count == 0) return {std::nan(""), std::nan("")};
+    return {x / count - image.width() / 2.0, y / count - image.height() / 2.0};
+}
+
 TEST_F(Wizard, TheAxisDiagramFollowsTheCoordinateBoxes) {
     TfmCreator wizard;
     wizard.show();
@@ -343,6 +363,17 @@ TEST_F(Wizard, TheAxisDiagramFollowsTheCoordinateBoxes) {
         EXPECT_EQ(wizard.Graph->AxisBottom()->Caption(), c.Bottom);
         EXPECT_EQ(wizard.Graph->AxisBottom()->Reverse(), c.X);
         EXPECT_EQ(wizard.Graph->AxisLeft()->Reverse(), c.Y);
+        // The diagram draws the two arrows, named after the axes, from an origin in the corner the
+        // directions make: left or right, bottom or top.
+        const auto* arrows = wizard.Graph->FindSeries(TfmCreator::CoordinateArrowsSeries);
+        ASSERT_NE(arrows, nullptr);
+        std::vector<std::string> names;
+        for (const auto& point : arrows->Points)
+            if (!point.Label.empty()) names.push_back(" " + point.Label);
+        EXPECT_EQ(names, (std::vector<std::string>{c.Bottom, c.Left}));
+        const QPointF centre = ArrowCentre(*wizard.Graph);
+        EXPECT_EQ(centre.x() > 0, c.X) << centre.x();
+        EXPECT_EQ(centre.y() < 0, c.Y) << centre.y();
     }
     EXPECT_EQ(wizard.Graph->AxisLeft()->FormatString(), "0.0");
     EXPECT_EQ(wizard.Graph->AxisLeft()->MinValue(), 0);
