@@ -112,7 +112,7 @@ public:
             }
             return;
         }
-        if (!IsPlainFileName(moduleName)) {
+        if (!IsPlainPrintableFileName(moduleName)) {
             Note("The file " + AName + " names no module; it stays where it is.");
             return;
         }

@@ -426,7 +426,7 @@ bool UpdateClient::ScanDirectory(const std::string& AFolder, int& ACount, std::v
     std::vector<OfferedFile> found;
     for (const RemoteEntry& entry : entries) {
         if (!entry.IsFile) continue;
-        if (!IsPlainFileName(entry.Name)) {
+        if (!IsPlainPrintableFileName(entry.Name)) {
             Log("Refused remote name (not a plain file name): " + PrintableText(entry.Name));
             continue;
         }
@@ -532,7 +532,7 @@ std::string UpdateClient::ReadMD5(const std::string& AMd5File) {
 DownloadResult UpdateClient::DownloadAndVerify(const std::string& AFileName, const std::string& ARemotePath,
                                                const std::string& /*AVersion*/) {
     DownloadResult result;
-    if (!IsPlainFileName(AFileName) || FDownloadFolder.empty()) {
+    if (!IsPlainPrintableFileName(AFileName) || FDownloadFolder.empty()) {
         Log("Refused remote name (not a plain file name): " + PrintableText(AFileName));
         return result;
     }
