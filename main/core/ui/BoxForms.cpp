@@ -1,5 +1,7 @@
 #include "main/core/ui/BoxForms.h"
 
+#include "main/core/ui/PlainText.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@ void SetBoxFrame(QDialog* ABox) {
 } // namespace
 
 ElidingLabel::ElidingLabel(QWidget* AParent) : QLabel(AParent) {
+    setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setMinimumWidth(1);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -39,7 +42,7 @@ void ElidingLabel::resizeEvent(QResizeEvent* AEvent) {
 
 void ElidingLabel::Relayout() {
     setText(fontMetrics().elidedText(FFullText, Qt::ElideRight, qMax(1, contentsRect().width())));
-    setToolTip(text() == FFullText ? QString() : FFullText);
+    setToolTip(text() == FFullText ? QString() : PlainToolTip(FFullText));
 }
 
 void CentreOnOwner(QWidget* ABox) {
@@ -78,6 +81,7 @@ void AnimatedBox::reject() {}
 TfmProcessing::TfmProcessing(QWidget* AOwner) : AnimatedBox(AOwner), Animate(FAnimation) {
     setObjectName(QStringLiteral("fmProcessing"));
     Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText); // names files: text, never markup
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -97,6 +101,7 @@ TfmProgress::TfmProgress(QWidget* AOwner) : AnimatedBox(AOwner), Animation(FAnim
     Title->setFont(bold);
     right->addWidget(Title);
     Info = new QLabel(this);
+    Info->setTextFormat(Qt::PlainText);
     Info->setObjectName(QStringLiteral("Info"));
     Info->setWordWrap(true);
     Info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
