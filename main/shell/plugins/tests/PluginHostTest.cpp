@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -134,6 +135,9 @@ TEST_F(HostLoading, RefusalsGoToTheLoadingLogOncePerRun) {
         EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(r.Reason), std::string::npos) << text;
     }
     EXPECT_EQ(text.find("qpl_a.so"), std::string::npos) << text;
+    // A picture of the window for a person to look at, when asked for.
+    if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR"))
+        log->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/plugin-refusals.png"));
 
     // A module refused for the first time is told in a window of its own.
     PutModule(Bundled, "test_v50000", "qpl_d.so");
