@@ -3,6 +3,7 @@
 #include <QTextDocument>
 
 QString PlainToolTip(const QString& AText) {
-    if (AText.isEmpty()) return AText;
+    // Text that would not be taken as markup stays as it is.
+    if (!Qt::mightBeRichText(AText)) return AText;
     return Qt::convertFromPlainText(AText, Qt::WhiteSpaceNormal);
 }

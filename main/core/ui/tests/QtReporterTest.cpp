@@ -100,6 +100,7 @@ TEST_F(QtBoxes, EveryTextIsShownAsPlainText) {
         shown.setHtml(PlainToolTip(text));
         EXPECT_EQ(shown.toPlainText(), text);
     }
+    EXPECT_EQ(PlainToolTip(QStringLiteral("P onset")), QStringLiteral("P onset"));
     EXPECT_EQ(PlainToolTip(QString()), QString());
 }
 
