@@ -1,5 +1,7 @@
 #include "main/core/ui/BoxForms.h"
 
+#include "main/core/ui/PlainText.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -57,6 +59,7 @@ void AnimatedBox::reject() {}
 TfmProcessing::TfmProcessing(QWidget* AOwner) : AnimatedBox(AOwner), Animate(FAnimation) {
     setObjectName(QStringLiteral("fmProcessing"));
     Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText); // names files: text, never markup
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -76,6 +79,7 @@ TfmProgress::TfmProgress(QWidget* AOwner) : AnimatedBox(AOwner), Animation(FAnim
     Title->setFont(bold);
     right->addWidget(Title);
     Info = new QLabel(this);
+    Info->setTextFormat(Qt::PlainText);
     Info->setObjectName(QStringLiteral("Info"));
     Info->setWordWrap(true);
     Info->setAlignment(Qt::AlignLeft | Qt::AlignTop);

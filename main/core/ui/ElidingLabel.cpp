@@ -1,5 +1,7 @@
 #include "main/core/ui/ElidingLabel.h"
 
+#include "main/core/ui/PlainText.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
@@ -16,7 +18,8 @@ QString ElidingLabel::ShownText() const {
 
 QString ElidingLabel::ShownToolTip() const {
     if (ShownText() == text()) return toolTip();
-    return toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip();
+    // The whole text is the label's own (a file or channel name): a tip that never reads it as markup.
+    return PlainToolTip(toolTip().isEmpty() ? text() : text() + QLatin1Char('\n') + toolTip());
 }
 
 QSize ElidingLabel::minimumSizeHint() const {

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Messages carry file names and texts of files, plug-ins and servers: every box shows plain text.
 QString Text(const std::string& AText) { return QString::fromStdString(AText); }
 
 // Widgets live on the main thread: a call from another thread waits there for the main thread to run it.
@@ -57,6 +58,7 @@ QWidget* QtReporter::DialogParent() const {
 
 void QtReporter::Message(QMessageBox::Icon AIcon, const char* ACaption, const std::string& AText) {
     QMessageBox box(AIcon, QString::fromLatin1(ACaption), Text(AText), QMessageBox::Ok, DialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -74,6 +76,7 @@ bool QtReporter::YesNo(const std::string& AText) {
     return OnMainThread([&] {
         QMessageBox box(QMessageBox::Question, QString::fromLatin1(ConfirmCaption), Text(AText),
                         QMessageBox::Yes | QMessageBox::No, DialogParent());
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
@@ -84,6 +87,7 @@ Tavo::Choice QtReporter::YesNoCancel(const std::string& AText, const std::string
     return OnMainThread([&] {
         QMessageBox box(QMessageBox::Question, Text(ATitle), Text(AText),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         const int answer = box.exec();

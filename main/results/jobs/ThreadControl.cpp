@@ -5,6 +5,7 @@
 #include "main/core/platform/Numbers.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/PlainText.h"
 #include "main/results/jobs/JobRows.h"
 
 #include <QStandardItem>
@@ -267,7 +268,7 @@ void ThreadControl::SyncJobEnded(JobEntry& AEntry) {
         cell->setData(100, PercentRole);
         cell->setText(failed ? StateError : StateFinished);
         // Why the job failed, for the user who points at "Error".
-        if (failed && item.Job) cell->setToolTip(QString::fromStdString(item.Job->StatusText));
+        if (failed && item.Job) cell->setToolTip(PlainToolTip(QString::fromStdString(item.Job->StatusText)));
     }
     if (QStandardItem* cell = Cell(AEntry, ColumnProcess)) SetRowImage(*cell, failed ? ImageFailed : ImageFinished);
 }

@@ -9,6 +9,7 @@
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/FileDialogs.h"
 #include "main/core/ui/MainWindowLink.h"
+#include "main/core/ui/PlainText.h"
 #include "main/results/output/TResults.h"
 #include "cairo/OrvCairoMeca.h"
 #include "cairo/qt/OrvCairoQt.h"
@@ -482,7 +483,7 @@ void TfmOutput::FillPage(int AIndex) {
             auto* item = new QTreeWidgetItem(Lista);
             item->setText(0, caption);
             item->setText(1, Q(value));
-            item->setToolTip(1, Q(value));
+            item->setToolTip(1, PlainToolTip(Q(value)));
         }
         Lista->setUpdatesEnabled(true);
     } else {
@@ -545,7 +546,7 @@ void TfmOutput::FillJacknifeList() {
         const std::string& type = Job->SolutionTypes[i];
         if (type != NominalKey && type != JacknifeKey) continue;
         auto* item = new QListWidgetItem(Q(Job->SolutionDescriptions[i]), JacknifeList);
-        item->setToolTip(item->text());
+        item->setToolTip(PlainToolTip(item->text()));
     }
 }
 
@@ -686,8 +687,8 @@ void TfmOutput::ImageMouseMove(int AX, int AY) {
         return;
     }
     FImageHint = text;
-    Image->setToolTip(text);
-    QToolTip::showText(Image->mapToGlobal(QPoint(AX, AY)), text, Image);
+    Image->setToolTip(PlainToolTip(text));
+    QToolTip::showText(Image->mapToGlobal(QPoint(AX, AY)), Image->toolTip(), Image);
 }
 
 void TfmOutput::ImagePopup(const QPoint& APos) { SolutionPopup->popup(Image->mapToGlobal(APos)); }

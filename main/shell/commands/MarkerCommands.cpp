@@ -12,6 +12,7 @@
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/MarkerActionList.h"
 #include "main/core/ui/MenuPainters.h"
+#include "main/core/ui/PlainText.h"
 #include "main/seismogram/markers/MarkerPairs.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
@@ -60,7 +61,7 @@ void TfmMain::RebuildMarkerMenus() {
     for (int i = 0; markers && i < markers->GetCount(); ++i) {
         const Tavo::MarkerDescription& definition = markers->Get(i);
         auto* action = new QAction(Q(definition.Name), this);
-        action->setToolTip(action->text());
+        action->setToolTip(PlainToolTip(action->text()));
         action->setStatusTip(action->text());
         action->setProperty(TagProperty, i);
         action->setProperty(CategoryProperty, QStringLiteral("Markers"));
@@ -111,7 +112,7 @@ void TfmMain::RebuildMarkerMenus() {
         const auto addItem = [&](QMenu* AMenu, bool ASurround) {
             QAction* item = CreateOwnerDrawMenuItem(AMenu);
             item->setText(text);
-            item->setToolTip(text);
+            item->setToolTip(PlainToolTip(text));
             item->setStatusTip(text);
             item->setProperty(TagProperty, pair.BeginIndex);
             item->setProperty(HelpContextProperty, RunTimeItemHelpContext);

@@ -103,6 +103,9 @@ void TfmLog::FilterMessages() {
         cursor.insertText(line, format);
         first = false;
     }
+    // Long lines (paths) are read from their start.
+    Log->moveCursor(QTextCursor::Start);
+    Log->horizontalScrollBar()->setValue(0);
     Log->setUpdatesEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include "main/core/ui/MenuPainters.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/plugins/PluginLoadingLog.h"
 #include "main/shell/plugins/PluginRecords.h"
 #include "main/shell/plugins/PluginServices.h"
 #include "main/shell/plugins/ProcessingPluginHost.h"
@@ -50,7 +51,11 @@ QTreeWidget* PluginList(TfmPreferences* APreferences) {
 }
 
 void SetLabel(TfmPreferences& APreferences, const char* AName, const std::string& AText) {
-    if (auto* label = APreferences.findChild<QLabel*>(QLatin1String(AName))) label->setText(Q(AText));
+    if (auto* label = APreferences.findChild<QLabel*>(QLatin1String(AName))) {
+        // The texts come from the plug-in's file: shown as they are, never as markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(Q(AText));
+    }
 }
 
 } // namespace
@@ -70,8 +75,10 @@ QList<QAction*> PluginItems(const QMenu* AMenu) {
 }
 
 void LoadProcessingPlugins(TfmMain& AMain, bool AShowProgress, const QString& ADeleteList) {
-    ProcessingPlugins().Load(AShowProgress, ADeleteList.toStdString());
+    ProcessingPlugins().Load(AShowProgress, ADeleteList.toLatin1().toStdString());
     BuildPluginMenus(AMain);
+    // Last in a reload (the readers came first): what both hosts passed over, and why.
+    ReportRefusedPlugins(&AMain);
 }
 
 void BuildPluginMenus(TfmMain& AMain) {
@@ -151,11 +158,13 @@ void RemoveProcessingPluginsButtonClick(TfmMain& AMain, TfmPreferences& APrefere
     QTreeWidget* list = PluginList(&APreferences);
     if (!list) return;
     const std::vector<ProcPlugInfo>& plugins = ProcessingPlugins().Plugins();
-    QString doomed;
+    std::vector<std::string> doomed;
     for (int i = 0; i < list->topLevelItemCount() && static_cast<std::size_t>(i) < plugins.size(); ++i)
-        if (list->topLevelItem(i)->isSelected()) doomed += Q(plugins[i].FileName) + QLatin1Char('|');
+        if (list->topLevelItem(i)->isSelected()) doomed.push_back(plugins[i].FileName);
     list->clearSelection();
-    AMain.ReloadPlugins(true, doomed);
+    // One character per byte, so that a name that is no UTF-8 comes back unchanged.
+    const std::string doomedList = JoinDeleteList(doomed);
+    AMain.ReloadPlugins(true, QString::fromLatin1(doomedList.data(), static_cast<qsizetype>(doomedList.size())));
 }
 
 } // namespace Tavo

@@ -20,6 +20,7 @@ class TfmPreferences;
 namespace Tavo {
 
 // Loads the processing plug-ins (LoadDlls read now) and rebuilds their menus, list and records.
+// ADeleteList is JoinDeleteList's text, one Latin-1 character per byte.
 void LoadProcessingPlugins(TfmMain& AMain, bool AShowProgress, const QString& ADeleteList);
 // Rebuilds the generated items, the preferences list and the settings records.
 void BuildPluginMenus(TfmMain& AMain);

@@ -16,6 +16,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -80,19 +81,36 @@ std::vector<std::string> ModuleNames(const std::string& AFolder) {
     return names;
 }
 
-std::set<std::string> DeleteNames(const std::string& AList) {
-    std::set<std::string> names;
-    std::size_t start = 0;
-    while (start < AList.size()) {
-        std::size_t end = AList.find('|', start);
-        if (end == std::string::npos) end = AList.size();
-        if (end > start) names.insert(AList.substr(start, end - start));
-        start = end + 1;
+} // namespace
+
+std::string JoinDeleteList(const std::vector<std::string>& ANames) {
+    std::string list;
+    for (const std::string& name : ANames) {
+        for (char c : name) {
+            if (c == '|' || c == '\\') list += '\\';
+            list += c;
+        }
+        list += '|';
     }
-    return names;
+    return list;
 }
 
-} // namespace
+std::set<std::string> SplitDeleteList(const std::string& AList) {
+    std::set<std::string> names;
+    std::string name;
+    for (std::size_t i = 0; i < AList.size(); ++i) {
+        if (AList[i] == '\\' && i + 1 < AList.size()) {
+            name += AList[++i];
+        } else if (AList[i] == '|') {
+            if (!name.empty()) names.insert(name);
+            name.clear();
+        } else {
+            name += AList[i];
+        }
+    }
+    if (!name.empty()) names.insert(name);
+    return names;
+}
 
 std::string ProcPlugInfo::VersionText() const {
     return std::to_string(MajorVersion) + "." + std::to_string(MinorVersion) + "." + std::to_string(Release);
@@ -152,7 +170,7 @@ void ProcessingPluginHost::Load(bool AShowProgress, const std::string& ADeleteLi
     std::set<std::string> names;
     for (const auto& [name, path] : bundled) names.insert(name);
     for (const auto& [name, path] : user) names.insert(name);
-    const std::set<std::string> doomed = DeleteNames(ADeleteList);
+    const std::set<std::string> doomed = SplitDeleteList(ADeleteList);
 
     for (const std::string& name : names) {
         std::string path = user.count(name) ? user[name] : bundled[name];
@@ -175,7 +193,7 @@ void ProcessingPluginHost::Load(bool AShowProgress, const std::string& ADeleteLi
             QThread::msleep(ProgressPauseMs);
         }
         if (FPlugins.size() >= MaxPlugins) {
-            FProblems.push_back(name + ": more than " + std::to_string(MaxPlugins) + " processing plugins");
+            FProblems.push_back(path + ": more than " + std::to_string(MaxPlugins) + " processing plugins are loaded");
             continue;
         }
         LoadModule(name, path, keepLoaded);
@@ -186,14 +204,18 @@ void ProcessingPluginHost::LoadModule(const std::string& AFileName, const std::s
     ModuleHandle module;
     module.Open(APath);
     if (!module.Get()) {
-        FProblems.push_back(AFileName + ": " + DlError());
+        FProblems.push_back(APath + ": it is not a loadable module: " + DlError());
         return;
     }
     auto test = Export<PluginTestFunction>(module.Get(), TAVO_PLUGIN_TEST_NAME);
     auto information = Export<PluginInformationFunction>(module.Get(), TAVO_PLUGIN_INFORMATION_NAME);
     if (!test || !information || !::dlsym(module.Get(), TAVO_PLUGIN_EXECUTE_NAME) ||
         !::dlsym(module.Get(), TAVO_PLUGIN_PREFERENCES_NAME)) {
-        FProblems.push_back(AFileName + ": one of the four exports is missing");
+        std::string missing;
+        for (const char* name : {TAVO_PLUGIN_TEST_NAME, TAVO_PLUGIN_INFORMATION_NAME, TAVO_PLUGIN_EXECUTE_NAME,
+                                 TAVO_PLUGIN_PREFERENCES_NAME})
+            if (!::dlsym(module.Get(), name)) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        FProblems.push_back(APath + ": it does not export " + missing);
         return;
     }
     ProcPluginInformation block;
@@ -203,7 +225,9 @@ void ProcessingPluginHost::LoadModule(const std::string& AFileName, const std::s
     try {
         const std::uint32_t version = test();
         if (!AcceptedInterfaceVersion(version)) {
-            FProblems.push_back(AFileName + ": interface version " + std::to_string(version) + " is not supported");
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X", version);
+            FProblems.push_back(APath + ": its interface version " + hex + " is newer than this program takes");
             return;
         }
         information(&block);
@@ -213,9 +237,11 @@ void ProcessingPluginHost::LoadModule(const std::string& AFileName, const std::s
         if (!KnownExceptionText(failure)) failure = "an exception of unknown kind";
     }
     if (threw) {
-        FProblems.push_back(AFileName + ": " + failure);
-        ShowWarning("The processing plugin " + AFileName + " could not describe itself and was not loaded: " +
-                    failure + ".");
+        FProblems.push_back(APath + ": it could not describe itself: " + failure);
+        // Told once per run: every start reloads the plug-ins more than once.
+        if (FWarned.insert(APath + '\n' + failure).second)
+            ShowWarning("The processing plugin " + AFileName + " could not describe itself and was not loaded: " +
+                        failure + ".");
         return;
     }
     ProcPlugInfo info = DecodePluginInformation(block);

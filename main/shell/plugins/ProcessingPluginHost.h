@@ -11,10 +11,12 @@
 // and released right after it, once the objects it left for deferred deletion are gone.
 //
 // Nothing a plug-in throws leaves the host: a failed load skips that module alone (its reason kept
-// in Problems()), a failed call ends in a warning naming the plug-in. Main thread only.
+// in Problems(); a failing PluginInformation is also warned about, once per run), a failed call
+// ends in a warning naming the plug-in. Main thread only.
 #include "plugins/processing/ProcessingPlugin.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@ inline constexpr std::uint32_t PropertiesBit = 0x10000000u;     // runs PluginPr
 inline constexpr std::uint32_t InformationBit = 0x08000000u;    // runs PluginPreferences, mode 2
 inline constexpr std::uint32_t PluginIndexMask = 0xFFu;
 
+// The deletion list of the preferences' Remove button: each module file name followed by "|", with
+// a "\" before every "|" and "\" inside a name, so that every file name comes back whole and alone.
+std::string JoinDeleteList(const std::vector<std::string>& ANames);
+std::set<std::string> SplitDeleteList(const std::string& AList);
+
 // The warnings of a failed plug-in call.
 std::string PluginErrorText(const std::string& AName, const std::string& AMessage);
 std::string PluginUndefinedErrorText(const std::string& AName);
@@ -78,8 +85,7 @@ public:
     const std::string& UserFolder() const { return FUserFolder; }
 
     // Frees the modules and empties the list, then goes through the modules of both folders in
-    // name order. A name in ADeleteList (module file names, each followed by "|"; whole names
-    // only) has its file in the user's folder deleted instead of loaded; a bundled module of that
+    // name order. A name in ADeleteList (JoinDeleteList; whole names only) has its file in the user's folder deleted instead of loaded; a bundled module of that
     // name is part of the program: the user is warned and it is loaded. With AShowProgress the
     // busy box names each module for 100 ms.
     void Load(bool AShowProgress, const std::string& ADeleteList);
@@ -90,7 +96,8 @@ public:
     bool Run(std::uint32_t ATag);
 
     const std::vector<ProcPlugInfo>& Plugins() const { return FPlugins; }
-    // Why modules were passed over at the last Load, one line each.
+    // Why modules were passed over at the last Load, one line each: the module's path, ": " and
+    // the reason.
     const std::vector<std::string>& Problems() const { return FProblems; }
 
 private:
@@ -100,6 +107,7 @@ private:
     std::string FUserFolder;
     std::vector<ProcPlugInfo> FPlugins;
     std::vector<std::string> FProblems;
+    std::set<std::string> FWarned; // failures of PluginInformation already shown in this run
 };
 
 // The program's one host.

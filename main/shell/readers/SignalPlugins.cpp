@@ -110,7 +110,11 @@ void SignalPluginsClick(TfmPreferences& APreferences) {
                   {"PluginVersion", selected ? VersionText(info) : std::string()},
                   {"PluginFormats", info.FileMasks}};
     for (const auto& label : labels)
-        if (auto* widget = APreferences.findChild<QLabel*>(QLatin1String(label.Label))) widget->setText(Q(label.Text));
+        if (auto* widget = APreferences.findChild<QLabel*>(QLatin1String(label.Label))) {
+            // The reader's own texts: shown as they are, never as markup.
+            widget->setTextFormat(Qt::PlainText);
+            widget->setText(Q(label.Text));
+        }
 }
 
 } // namespace Tavo

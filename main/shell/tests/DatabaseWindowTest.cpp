@@ -68,3 +68,22 @@ TEST(DatabaseWindowOfTheMainWindow, StaysForTheRunCataloguesTheOutputFolderAndOp
     EXPECT_EQ(result->JobCopy().X, 5555);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.ActiveWindowKind() == wkSolution; }, 2000));
 }
+
+// In the program, as in the catalogue's own library, a solution file whose name holds a line break
+// is a file like any other: no function of the program stands in for the library's name check.
+TEST(DatabaseWindowOfTheMainWindow, CataloguesAFileWhoseNameHoldsALineBreak) {
+    ResetSettings();
+    ScopedRecorder recorder;
+    TfmMain window;
+    QuietHooks(window);
+    ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
+    auto* database = qobject_cast<Tavo::TfmDatabase*>(window.DatabaseWindow.data());
+    ASSERT_NE(database, nullptr);
+    for (const char* name : {"event\n2.qcf", "event 3.qcf"})
+        Tavo::CatalogueTesting::WriteSolutionFile(Tavo::GetDirectory(Tavo::dkOutput, name));
+    recorder->ClearMessages();
+    QTest::mouseClick(database->Button1, Qt::LeftButton);
+    EXPECT_TRUE(recorder->Warnings().empty());
+    EXPECT_EQ(database->Table->findItems(QStringLiteral("event\n2.qcf"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(database->Table->findItems(QStringLiteral("event 3.qcf"), Qt::MatchExactly).size(), 1);
+}

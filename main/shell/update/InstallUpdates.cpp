@@ -8,6 +8,7 @@
 #include "main/shell/update/UpdateNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -112,11 +113,35 @@ public:
             }
             return;
         }
-        if (!IsPlainFileName(moduleName)) {
+        if (!IsPlainPrintableFileName(moduleName)) {
             Note("The file " + AName + " names no module; it stays where it is.");
             return;
         }
-        Place(AName, info.Kind == 3 ? FTo.OtherFolder : FTo.PluginsFolder, moduleName);
+        const std::string folder = info.Kind == 3 ? FTo.OtherFolder : FTo.PluginsFolder;
+        if (IsUserData(folder + "/" + moduleName)) {
+            Note("The update file " + AName + " would replace the user's data " + folder + "/" + moduleName +
+                 "; it is refused.");
+            return Delete(AName);
+        }
+        Place(AName, folder, moduleName);
+    }
+
+    // True when a target is one of the user's files (links followed) or has the extension of the
+    // user's data.
+    bool IsUserData(const std::string& ATarget) const {
+        std::error_code ec;
+        const fs::path target = fs::weakly_canonical(ATarget, ec);
+        if (ec) return true;
+        for (const std::string& file : FTo.UserFiles) {
+            std::error_code fileError;
+            if (!file.empty() && fs::weakly_canonical(file, fileError) == target && !fileError) return true;
+        }
+        std::string extension = target.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const char* kind : UserDataExtensions)
+            if (extension == kind) return true;
+        return false;
     }
 
 private:

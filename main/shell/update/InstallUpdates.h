@@ -7,7 +7,8 @@
 // Each file is copied through a temporary name in its destination folder and renamed there, so a
 // module is either the old one or the whole new one; a copy that fails keeps its update file and
 // is reported. Unfinished downloads (".part") and stray companions (".md5") are deleted; a name
-// outside the update naming rules stays where it is and is logged. Main thread (it shows boxes
+// outside the update naming rules stays where it is and is logged. A file that would replace the
+// user's data (UpdateDestinations) is refused, logged and deleted. Main thread (it shows boxes
 // through the reporter).
 #include <functional>
 #include <string>
@@ -22,7 +23,14 @@ struct UpdateDestinations {
     std::string OtherFolder;   // other files (the home folder)
     std::string DesktopFolder; // installers of the program; empty or missing: they stay put
     std::string Language;      // update files of another language are deleted unused
+    // The user's files that no update replaces: the solution catalogue and its log, the settings
+    // store. (Marker sets and templates lie in the repository's folders, which no target reaches.)
+    std::vector<std::string> UserFiles;
 };
+
+// Kinds of the user's data (catalogues, settings stores): an update file that would be installed
+// under such an extension is refused wherever it would go.
+inline constexpr const char* UserDataExtensions[] = {".sqlite", ".ini"};
 
 // The plug-in hosts' part: release the modules before the files are replaced, load them afterwards.
 struct InstallSteps {

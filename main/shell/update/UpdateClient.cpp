@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -93,6 +94,7 @@ struct UpdateClient::Sink {
     std::uint64_t Limit = 0;
     std::uint64_t Bytes = 0;
     bool TooLarge = false;
+    bool TimedOut = false;
     int WriteError = 0;
 };
 
@@ -212,11 +214,13 @@ void UpdateClient::SetSessionOptions() {
     curl_easy_setopt(FCurl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(FCurl, CURLOPT_PROXY, "");
     curl_easy_setopt(FCurl, CURLOPT_NOPROXY, "*");
-    // Connect time-out, and the read time-out as a speed floor: nothing for that long ends it.
+    // Connect time-out, and the read time-out as a speed floor: nothing for that long ends it. A
+    // trickle passes the floor; the deadline of each transfer (Transfer) ends that.
+    const long stallSeconds = std::max(1L, static_cast<long>((FLimits.Stall.count() + 999) / 1000));
     curl_easy_setopt(FCurl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(FCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, ReadTimeoutSeconds);
+    curl_easy_setopt(FCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
     curl_easy_setopt(FCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(FCurl, CURLOPT_LOW_SPEED_TIME, ReadTimeoutSeconds);
+    curl_easy_setopt(FCurl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     curl_easy_setopt(FCurl, CURLOPT_ERRORBUFFER, FErrorBuffer);
     curl_easy_setopt(FCurl, CURLOPT_HEADERFUNCTION, &UpdateClient::HeaderCallback);
     curl_easy_setopt(FCurl, CURLOPT_HEADERDATA, this);
@@ -324,6 +328,7 @@ bool UpdateClient::Connect() {
     const std::string url = RemoteUrl("", true);
     curl_easy_setopt(FCurl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(FCurl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(FCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(FLimits.Listing.count()));
     FErrorBuffer[0] = 0;
     const CURLcode result = curl_easy_perform(FCurl);
     curl_easy_setopt(FCurl, CURLOPT_NOBODY, 0L);
@@ -352,10 +357,12 @@ bool UpdateClient::Disconnect() {
 
 std::string UpdateClient::EntryFolder() const { return FEntryFolder; }
 
-bool UpdateClient::Transfer(const std::string& APath, bool AFolder, const char* ACommand, Sink& ASink) {
+bool UpdateClient::Transfer(const std::string& APath, bool AFolder, const char* ACommand, Sink& ASink,
+                            std::chrono::milliseconds ADeadline) {
     if (StopRequested() || !FCurl || !FConnected) return false;
     const std::string url = RemoteUrl(APath, AFolder);
     curl_easy_setopt(FCurl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(FCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(ADeadline.count()));
     curl_easy_setopt(FCurl, CURLOPT_CUSTOMREQUEST, ACommand);
     curl_easy_setopt(FCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ASink.Limit));
     // The folder as the server names it, asked right before the transfer.
@@ -381,6 +388,10 @@ bool UpdateClient::Transfer(const std::string& APath, bool AFolder, const char* 
             PrintableText(APath) + ".");
     } else if (ASink.WriteError) {
         Log("[IFTP] Cannot write the download: " + PrintableText(std::strerror(ASink.WriteError)));
+    } else if (result == CURLE_OPERATION_TIMEDOUT) {
+        ASink.TimedOut = true;
+        Log("[IFTP] The server took too long with " + PrintableText(APath) + ": " +
+            PrintableText(FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(result)));
     } else {
         Log("[IFTP] " + PrintableText(FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(result)));
     }
@@ -392,15 +403,15 @@ bool UpdateClient::ListFolder(const std::string& AFolder, std::vector<RemoteEntr
     Sink sink;
     sink.Memory = &listing;
     sink.Limit = MaxListingBytes;
-    bool ok = Transfer(AFolder, true, "MLSD", sink);
-    if (!ok && !sink.TooLarge && !StopRequested() && FConnected) {
+    bool ok = Transfer(AFolder, true, "MLSD", sink, FLimits.Listing);
+    if (!ok && !sink.TooLarge && !sink.TimedOut && !StopRequested() && FConnected) {
         // An older server knows no MLSD; its LIST in the Unix long form will do.
         Log("Listing with LIST.");
         listing.clear();
         sink = Sink();
         sink.Memory = &listing;
         sink.Limit = MaxListingBytes;
-        ok = Transfer(AFolder, true, "LIST", sink);
+        ok = Transfer(AFolder, true, "LIST", sink, FLimits.Listing);
     }
     if (!ok) return false;
     Log(FLastFolderReply.empty() ? AFolder : FLastFolderReply);
@@ -426,7 +437,7 @@ bool UpdateClient::ScanDirectory(const std::string& AFolder, int& ACount, std::v
     std::vector<OfferedFile> found;
     for (const RemoteEntry& entry : entries) {
         if (!entry.IsFile) continue;
-        if (!IsPlainFileName(entry.Name)) {
+        if (!IsPlainPrintableFileName(entry.Name)) {
             Log("Refused remote name (not a plain file name): " + PrintableText(entry.Name));
             continue;
         }
@@ -474,11 +485,12 @@ std::vector<std::string> UpdateClient::LoadDescriptions() {
     sink.Memory = &bytes;
     sink.Limit = MaxDescriptionBytes;
     const std::string folder = FServer.Folder.empty() || FServer.Folder.back() != '/' ? FServer.Folder + "/" : FServer.Folder;
-    if (!Transfer(folder + DescriptionsFileName, false, nullptr, sink)) return {};
+    if (!Transfer(folder + DescriptionsFileName, false, nullptr, sink, FLimits.Listing)) return {};
     return DescriptionLines(bytes);
 }
 
-bool UpdateClient::DownloadToFile(const std::string& ARemotePath, const std::string& ALocalFile, std::uint64_t ALimit) {
+bool UpdateClient::DownloadToFile(const std::string& ARemotePath, const std::string& ALocalFile, std::uint64_t ALimit,
+                                  std::chrono::milliseconds ADeadline) {
     const int fd = ::open(ALocalFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         Log("Cannot create file " + ALocalFile + ": " + std::strerror(errno));
@@ -487,7 +499,7 @@ bool UpdateClient::DownloadToFile(const std::string& ARemotePath, const std::str
     Sink sink;
     sink.Fd = fd;
     sink.Limit = ALimit;
-    bool ok = Transfer(ARemotePath, false, nullptr, sink);
+    bool ok = Transfer(ARemotePath, false, nullptr, sink, ADeadline);
     if (::close(fd) != 0 && ok) {
         Log("Cannot write file " + ALocalFile + ": " + std::strerror(errno));
         ok = false;
@@ -532,7 +544,7 @@ std::string UpdateClient::ReadMD5(const std::string& AMd5File) {
 DownloadResult UpdateClient::DownloadAndVerify(const std::string& AFileName, const std::string& ARemotePath,
                                                const std::string& /*AVersion*/) {
     DownloadResult result;
-    if (!IsPlainFileName(AFileName) || FDownloadFolder.empty()) {
+    if (!IsPlainPrintableFileName(AFileName) || FDownloadFolder.empty()) {
         Log("Refused remote name (not a plain file name): " + PrintableText(AFileName));
         return result;
     }
@@ -544,8 +556,8 @@ DownloadResult UpdateClient::DownloadAndVerify(const std::string& AFileName, con
     const std::string part = local + ".part";
     const std::string companionPart = local + ".md5.part";
     Log("Downloading: " + AFileName);
-    if (!DownloadToFile(ARemotePath, part, MaxFileBytes)) return result;
-    if (!DownloadToFile(ARemotePath + ".md5", companionPart, MaxCompanionBytes)) {
+    if (!DownloadToFile(ARemotePath, part, MaxFileBytes, FLimits.Download)) return result;
+    if (!DownloadToFile(ARemotePath + ".md5", companionPart, MaxCompanionBytes, FLimits.Listing)) {
         DeleteLogged(part);
         return result;
     }

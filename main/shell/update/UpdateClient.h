@@ -17,6 +17,7 @@
 #include "main/shell/update/UpdateNames.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,15 @@ struct UpdateServer {
     std::string Password;
     std::string Folder;       // scanned first; holds the descriptions file
     std::string SeriesFolder; // scanned second
+};
+
+// How long a transfer may take. A server that sends nothing for Stall ends it (the read time-out);
+// one that keeps sending, however slowly, ends it when a listing, the descriptions file or a
+// companion is not complete after Listing, or a file after Download. Logging in counts as a listing.
+struct TransferLimits {
+    std::chrono::milliseconds Stall{std::chrono::seconds(10)};
+    std::chrono::milliseconds Listing{std::chrono::seconds(60)};
+    std::chrono::milliseconds Download{std::chrono::minutes(30)};
 };
 
 // Receives the client's log lines (the update window's memo). A client without one is silent.
@@ -60,9 +70,8 @@ public:
     static constexpr std::size_t MaxDescriptionBytes = 1u << 20;
     static constexpr std::uint64_t MaxFileBytes = 1ull << 30;
     static constexpr std::uint64_t MaxCompanionBytes = 64u << 10;
-    // Timeouts: connecting, and a transfer that delivers nothing for this long.
+    // Connecting may take this long (the other limits are TransferLimits).
     static constexpr long ConnectTimeoutSeconds = 10;
-    static constexpr long ReadTimeoutSeconds = 10;
 
     UpdateClient();
     ~UpdateClient();
@@ -71,6 +80,9 @@ public:
 
     // The log sink (not owned; null: silent).
     void SetLog(UpdateLog* ALog) { FLog = ALog; }
+    // The time limits of the next transfers (TransferLimits' defaults unless set).
+    void SetTransferLimits(const TransferLimits& ALimits) { FLimits = ALimits; }
+    const TransferLimits& Limits() const { return FLimits; }
     // Called now and then while a transfer waits (the window lets its events run); may be empty.
     void SetIdle(std::function<void()> AIdle) { FIdle = std::move(AIdle); }
 
@@ -124,12 +136,14 @@ private:
     void Log(const std::string& AText, bool AReplaceLast = false);
     void RemoveLastLogLine();
     void SetSessionOptions();
-    // One transfer of a remote path into a sink; false (logged) on failure.
-    bool Transfer(const std::string& APath, bool AFolder, const char* ACommand, Sink& ASink);
+    // One transfer of a remote path into a sink, ended after ADeadline; false (logged) on failure.
+    bool Transfer(const std::string& APath, bool AFolder, const char* ACommand, Sink& ASink,
+                  std::chrono::milliseconds ADeadline);
     // Lists a folder; MLSD first, then LIST.
     bool ListFolder(const std::string& AFolder, std::vector<RemoteEntry>& AEntries);
     // Downloads into a new local file; false (what arrived removed) on failure.
-    bool DownloadToFile(const std::string& ARemotePath, const std::string& ALocalFile, std::uint64_t ALimit);
+    bool DownloadToFile(const std::string& ARemotePath, const std::string& ALocalFile, std::uint64_t ALimit,
+                        std::chrono::milliseconds ADeadline);
     void DeleteLogged(const std::string& AFile);
     void CloseHandle();
 
@@ -137,6 +151,7 @@ private:
     UpdateLog* FLog = nullptr;
     std::function<void()> FIdle;
     std::atomic<bool> FStop{false};
+    TransferLimits FLimits;
     bool FConnected = false;
     UpdateServer FServer;
     std::string FHostName;    // as the address takes it (brackets kept around a v6 address)

@@ -2,6 +2,7 @@
 
 #include "main/core/helpers/Versions.h"
 #include "main/core/platform/Numbers.h"
+#include "main/core/platform/TempFolder.h"
 #include "main/core/platform/TextCodec.h"
 
 #include <array>
@@ -158,11 +159,11 @@ bool ParseListing(std::string_view AText, std::vector<RemoteEntry>& AEntries, st
     return true;
 }
 
-bool IsPlainFileName(std::string_view AName) {
-    if (AName.empty() || AName.size() > 255 || AName == "." || AName == "..") return false;
+bool IsPlainPrintableFileName(std::string_view AName) {
+    if (!IsPlainFileName(AName) || AName.size() > 255) return false;
     for (char c : AName) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+        if (u < 0x20 || u == 0x7F) return false;
     }
     return true;
 }

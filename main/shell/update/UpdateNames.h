@@ -52,9 +52,9 @@ std::optional<RemoteEntry> ParseListLine(std::string_view ALine);
 // skipped). False, with the first line that parses in neither form in ABadLine, when one does not.
 bool ParseListing(std::string_view AText, std::vector<RemoteEntry>& AEntries, std::string& ABadLine);
 
-// True for a name that may be joined to a local folder: not empty, at most 255 bytes, no "/",
-// "\" or control character, and neither "." nor "..".
-bool IsPlainFileName(std::string_view AName);
+// The stricter rule for a name that comes from the update server: a plain file name (TempFolder.h)
+// of at most 255 bytes without any control character, so that it can also stand on a log line.
+bool IsPlainPrintableFileName(std::string_view AName);
 // A remote text made fit for one log line: control characters become blanks, at most 200 bytes.
 std::string PrintableText(std::string_view AText);
 

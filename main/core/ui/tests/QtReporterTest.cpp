@@ -1,11 +1,13 @@
 // The Qt message, busy and progress boxes, driven offscreen: texts, captions, button results and the
 // progress range, reached through the core's reporter calls as the program makes them.
 #include "main/core/messages/MessageBoxes.h"
+#include "main/core/ui/PlainText.h"
 #include "main/core/ui/QtReporter.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +21,7 @@ namespace {
 struct SeenBox {
     QString Caption;
     QString Text;
+    Qt::TextFormat Format = Qt::AutoText;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Buttons = 0;
 };
@@ -34,6 +37,7 @@ void OnNextMessageBox(SeenBox& ASeen, std::function<void(QMessageBox*)> AAction)
         timer->deleteLater();
         ASeen.Caption = box->windowTitle();
         ASeen.Text = box->text();
+        ASeen.Format = box->textFormat();
         ASeen.Icon = box->icon();
         ASeen.Buttons = int(box->standardButtons());
         AAction(box);
@@ -70,6 +74,34 @@ TEST_F(QtBoxes, MessageBoxesShowTheirTypeCaptionAndText) {
         EXPECT_EQ(seen.Text, QStringLiteral("Zażółć gęślą jaźń"));
         EXPECT_EQ(seen.Buttons, int(QMessageBox::Ok));
     }
+}
+
+// A message names files and repeats what plug-ins and servers said: its text is never markup.
+TEST_F(QtBoxes, EveryTextIsShownAsPlainText) {
+    const std::string markup = "<h1 style=\"color:red\">URGENT</h1><img src=\"/etc/passwd\"> qpl_x.so";
+    for (void (*show)(const std::string&) : {&Tavo::ShowError, &Tavo::ShowWarning, &Tavo::ShowInfo}) {
+        SeenBox seen;
+        OnNextMessageBox(seen, [](QMessageBox* b) { Press(b, QMessageBox::Ok); });
+        show(markup);
+        EXPECT_EQ(seen.Text.toStdString(), markup);
+        EXPECT_EQ(seen.Format, Qt::PlainText);
+    }
+    SeenBox seen;
+    OnNextMessageBox(seen, [](QMessageBox* b) { Press(b, QMessageBox::No); });
+    Tavo::AskYesNo(markup);
+    EXPECT_EQ(seen.Format, Qt::PlainText);
+    Tavo::ShowProcessing(markup, "");
+    EXPECT_EQ(Reporter.ProcessingForm()->Label1->textFormat(), Qt::PlainText);
+    Tavo::HideProcessing();
+
+    // A tool tip shows the text itself, whatever it looks like.
+    for (const QString& text : {QString::fromStdString(markup), QStringLiteral("a < b & c > d"), QStringLiteral("plain")}) {
+        QTextDocument shown;
+        shown.setHtml(PlainToolTip(text));
+        EXPECT_EQ(shown.toPlainText(), text);
+    }
+    EXPECT_EQ(PlainToolTip(QStringLiteral("P onset")), QStringLiteral("P onset"));
+    EXPECT_EQ(PlainToolTip(QString()), QString());
 }
 
 TEST_F(QtBoxes, WarningWithShowsTheInsertedText) {

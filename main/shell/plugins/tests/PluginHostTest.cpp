@@ -3,20 +3,26 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/core/ui/MdiChild.h"
+#include "main/shell/log/TfmLog.h"
 #include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/plugins/tests/PluginTestSupport.h"
 #include "main/shell/preferences/TfmPreferences.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -93,6 +99,56 @@ TEST_F(HostLoading, AThrowingInformationSparesTheOthersAndBlocksNeedNoTerminator
     EXPECT_EQ(n.Name, name64);
     EXPECT_EQ(n.MenuCaption, name64);
     EXPECT_EQ(n.Description.size(), 512u * 2);
+}
+
+// Every start reloads the plug-ins twice; a reload says what it passed over, and says it once.
+TEST_F(HostLoading, RefusalsGoToTheLoadingLogOncePerRun) {
+    PutModule(User, "test_v40000", "qpl_a.so");
+    PutModule(User, "test_v40100", "qpl_c.so");
+    PutModule(User, "test_missing", "qpl_e.so");
+    Tavo::Testing::WriteText(UserPath("qpl_f.so"), "not a library\n");
+    PutModule(User, "test_infothrows", "qpl_m.so");
+    const auto logs = [this] { return Main->findChildren<TfmLog*>(); };
+    const auto shown = [](TfmLog* AWindow) { return AWindow->Log->toPlainText().toStdString(); };
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        Load();
+        EXPECT_EQ(LoadedNames(), std::vector<std::string>{"qpl_a.so"});
+        ASSERT_EQ(logs().size(), 1);
+        EXPECT_EQ(Reporter.Texts(Kind::Warning).size(), 1u);
+    }
+    TfmLog* log = logs().front();
+    EXPECT_FALSE(log->isModal());
+    EXPECT_TRUE(log->isVisible());
+    const std::string text = shown(log);
+    const struct {
+        const char* File;
+        const char* Reason;
+    } refusals[] = {{"qpl_c.so", "interface version 0x00040100"},
+                    {"qpl_e.so", "does not export PluginPreferences"},
+                    {"qpl_f.so", "not a loadable module"},
+                    {"qpl_m.so", "could not describe itself: no information today"}};
+    for (const auto& r : refusals) {
+        const std::string line = "WARNING: Processing plug-in " + UserPath(r.File) + ": ";
+        const std::size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(r.Reason), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("qpl_a.so"), std::string::npos) << text;
+    // A picture of the window for a person to look at, when asked for.
+    if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR"))
+        log->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/plugin-refusals.png"));
+
+    // A module refused for the first time is told in a window of its own.
+    PutModule(Bundled, "test_v50000", "qpl_d.so");
+    Load();
+    ASSERT_EQ(logs().size(), 2);
+    TfmLog* second = logs().back() == log ? logs().front() : logs().back();
+    EXPECT_EQ(shown(second), "WARNING: Processing plug-in " + BundledPath("qpl_d.so") +
+                                 ": its interface version 0x00050000 is newer than this program takes");
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(logs().size(), 1);
 }
 
 TEST_F(HostLoading, TheUsersCopyWinsAndRemovalTakesWholeNamesOnly) {
@@ -296,6 +352,54 @@ TEST_F(HostPreferences, ListsDetailsAndRemovesSelectedPlugins) {
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(Tavo::PluginItems(Main->FileMenu).size(), 1u);
     EXPECT_FALSE(Tavo::Settings().ValueExists("Plugins", "qpl_b.so"));
+}
+
+TEST(ProcessingPluginDeleteList, EveryFileNameComesBackWholeAndAlone) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"qpl_a.so"},
+        {"qpl_x|qpl_good.so", "qpl_good.so"},
+        {"|", "||", "qpl_|.so|", "|qpl_b.so"},
+        {"a|", "|b", "a", "\\", "a\\|b", "\\|"},
+        {"qpl_\xFF\xFE.so", "qpl_\xC5\x81.so"}};
+    for (const std::vector<std::string>& names : cases) {
+        const std::set<std::string> back = Tavo::SplitDeleteList(Tavo::JoinDeleteList(names));
+        EXPECT_EQ(back, std::set<std::string>(names.begin(), names.end())) << Tavo::JoinDeleteList(names);
+    }
+    // The lists of earlier builds (no "|" inside a name) read as they always did.
+    EXPECT_EQ(Tavo::SplitDeleteList("qpl_a.so|qpl_k.so|"), (std::set<std::string>{"qpl_a.so", "qpl_k.so"}));
+}
+
+TEST_F(HostPreferences, RemovingAPluginWhoseNameHoldsTheSeparatorRemovesNoOther) {
+    auto* preferences = new TfmPreferences(Main.get());
+    preferences->OnRemoveProcessingPlugins = [this, preferences] {
+        Tavo::RemoveProcessingPluginsButtonClick(*Main, *preferences);
+    };
+    const std::string cheat = "qpl_x|qpl_good.so";
+    const std::string bytes = "qpl_\xFF|.so";
+    PutModule(User, "test_v40000", "qpl_good.so");
+    PutModule(User, "test_v400ff", cheat);
+    PutModule(User, "test_v40000", bytes);
+    Load();
+    ASSERT_EQ(LoadedNames(), (std::vector<std::string>{"qpl_good.so", cheat, bytes}));
+    auto* list = preferences->findChild<QTreeWidget*>(QStringLiteral("ProcessingPluginsList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    auto* remove = preferences->findChild<QPushButton*>(QStringLiteral("RemoveProcessingPluginsButton"));
+    ASSERT_NE(remove, nullptr);
+
+    list->topLevelItem(1)->setSelected(true);
+    remove->click();
+    EXPECT_FALSE(fs::exists(UserPath(cheat)));
+    EXPECT_TRUE(fs::exists(UserPath("qpl_good.so")));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"qpl_good.so", bytes}));
+
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->topLevelItem(1)->setSelected(true);
+    remove->click();
+    EXPECT_FALSE(fs::exists(UserPath(bytes)));
+    EXPECT_TRUE(fs::exists(UserPath("qpl_good.so")));
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"qpl_good.so"});
 }
 
 TEST_F(HostPreferences, TheStationFileOfTheConversionPluginSurvivesAReload) {

@@ -145,4 +145,48 @@ TEST_F(InstallUpdatesTest, LeftoversAreClearedAndStrangeNamesStay) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(InstallUpdatesTest, TheUsersDataIsNeverReplaced) {
+    const std::string home = To.OtherFolder;
+    const std::string config = (Root.Path() / "config").string();
+    fs::create_directories(home);
+    fs::create_directories(config);
+    To.UserFiles = {home + "/tavo.sqlite", home + "/tavo.log", config + "/tavo.ini"};
+    Testing::WriteText(home + "/tavo.sqlite", "catalogue");
+    Testing::WriteText(home + "/tavo.log", "log");
+    Testing::WriteText(config + "/tavo.ini", "settings");
+    // Another name of the catalogue is still the catalogue.
+    fs::create_symlink(home + "/tavo.sqlite", home + "/tavo.db");
+    // In installing order (by name), with what each would have replaced.
+    struct Case {
+        const char* Update;
+        const char* Target;
+    };
+    const Case cases[] = {
+        {"Catalogue-1.0.0-x86-en.SQLite", "Catalogue.SQLite"},
+        {"tavo-1.0.0-x86-en.db", "tavo.db"},
+        {"tavo-1.0.0-x86-en.ini", "tavo.ini"},
+        {"tavo-1.0.0-x86-en.log", "tavo.log"},
+        {"tavo-1.0.0-x86-en.sqlite", "tavo.sqlite"},
+    };
+    for (const Case& c : cases) Update(c.Update);
+    Update("release-3.9.4-x86-en.txt", "notes");
+    const InstallOutcome outcome = InstallUpdates(To, Steps);
+    EXPECT_EQ(Testing::ReadText(home + "/tavo.sqlite"), "catalogue");
+    EXPECT_EQ(Testing::ReadText(home + "/tavo.log"), "log");
+    EXPECT_EQ(Testing::ReadText(config + "/tavo.ini"), "settings");
+    EXPECT_FALSE(fs::exists(home + "/Catalogue.SQLite"));
+    EXPECT_FALSE(fs::exists(home + "/tavo.ini"));
+    EXPECT_TRUE(fs::is_symlink(home + "/tavo.db"));
+    EXPECT_EQ(Testing::ReadText(home + "/release.txt"), "notes");
+    EXPECT_EQ(outcome.Installed, std::vector<std::string>{home + "/release.txt"});
+    // Refused, logged with the file and what it would have replaced, and gone from the updates folder.
+    ASSERT_EQ(outcome.Log.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NE(outcome.Log[i].find(cases[i].Update), std::string::npos) << outcome.Log[i];
+        EXPECT_NE(outcome.Log[i].find(home + "/" + cases[i].Target), std::string::npos) << outcome.Log[i];
+    }
+    EXPECT_TRUE(Testing::FileNamesIn(To.UpdatesFolder).empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace

@@ -339,6 +339,44 @@ TEST_F(UpdateClientTest, DescriptionsAreReadWithinLimits) {
     EXPECT_TRUE(Client.LoadDescriptions().empty());
 }
 
+// A server that sends its listing or a file at 2 bytes a second never stalls, so only the deadline
+// of each transfer ends it; nothing of a download stays.
+TEST_F(UpdateClientTest, ATrickleEndsAtTheTransfersDeadline) {
+    const std::string name = "asc2sig2-1.0.4-x86-en.so";
+    Testing::PutWithCompanion(Folder(), name, Testing::PatternBytes(4000));
+    FtpTestServer server(Root.Path(), {false, 2});
+    Configure(server.Host());
+    TransferLimits limits; // the read time-out as it is: the trickle never stalls
+    limits.Listing = std::chrono::milliseconds(1500);
+    limits.Download = std::chrono::milliseconds(1500);
+    Client.SetTransferLimits(limits);
+    const struct {
+        const char* Name;
+        std::function<bool()> Transfer;
+    } cases[] = {
+        {"listing",
+         [&] {
+             int count = 0;
+             std::vector<OfferedFile> found;
+             return Client.ScanDirectory("/tavo", count, found);
+         }},
+        {"download", [&] { return Client.DownloadAndVerify(name, "/tavo/" + name, "1.0.4").Verified; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogLines.All.clear();
+        ASSERT_TRUE(Client.Connect()) << LogLines.Text();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(c.Transfer());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(1400));
+        EXPECT_LT(took, std::chrono::seconds(8));
+        EXPECT_TRUE(LogLines.Saw("[IFTP] The server took too long with /tavo")) << LogLines.Text();
+        EXPECT_EQ(Testing::FileNamesIn(Downloads), std::vector<std::string>{});
+        Client.Disconnect();
+    }
+}
+
 // A server that accepts and never answers: a stop from another thread ends the wait quickly.
 TEST_F(UpdateClientTest, AStopEndsAWaitingConnection) {
     Testing::LoopbackPort silent(true);

@@ -57,10 +57,11 @@ TEST(UpdateNames, ListingLinesInBothForms) {
 }
 
 TEST(UpdateNames, OnlyPlainFileNamesBecomeLocalPaths) {
-    for (const char* name : {"asc2sig2-1.0.4-x86-en.so", "a b", ".hidden", "x..y"}) EXPECT_TRUE(IsPlainFileName(name)) << name;
+    for (const char* name : {"asc2sig2-1.0.4-x86-en.so", "a b", ".hidden", "x..y"})
+        EXPECT_TRUE(IsPlainPrintableFileName(name)) << name;
     for (const char* name : {"", ".", "..", "../../evil2sig1-9.9.9-x86-en.so", "sub/x", "a\\b", "tab\there", "nl\n"})
-        EXPECT_FALSE(IsPlainFileName(name)) << name;
-    EXPECT_FALSE(IsPlainFileName(std::string(256, 'a')));
+        EXPECT_FALSE(IsPlainPrintableFileName(name)) << name;
+    EXPECT_FALSE(IsPlainPrintableFileName(std::string(256, 'a')));
     EXPECT_EQ(PrintableText("a\r\nb\x1b"), "a  b ");
     EXPECT_EQ(PrintableText(std::string(300, 'x')).size(), 203u);
 }

@@ -4,6 +4,7 @@
 #include "main/core/manual/ManualOpener.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/PlainText.h"
 #include "main/shell/MainIcons.h"
 #include "main/shell/plugins/PluginRecords.h"
 
@@ -52,6 +53,8 @@ QPushButton* MakeButton(QWidget* AParent, const char* AName, const char* ACaptio
 QLabel* MakeLabel(QWidget* AParent, const char* AName, const char* AText) {
     auto* label = new QLabel(QString::fromUtf8(AText), AParent);
     label->setObjectName(QLatin1String(AName));
+    // Some are filled from the server (the description): text, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }
@@ -153,12 +156,14 @@ TpUpdate::TpUpdate(QWidget* AOwner) : QDialog(AOwner) {
     Description->setMinimumHeight(Description->fontMetrics().height() * 2);
     Description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Button3 = MakeButton(Tab2, "Button3", "Install updates >>");
+    CancelButton = MakeButton(Tab2, "CancelButton", "Cancel");
+    CancelButton->setEnabled(false);
     auto* tab2 = new QVBoxLayout(Tab2);
     tab2->addWidget(Label2);
     tab2->addWidget(PluginList, 1);
     tab2->addWidget(Label1);
     tab2->addWidget(Description);
-    tab2->addLayout(ButtonRow({}, {Button3}));
+    tab2->addLayout(ButtonRow({}, {CancelButton, Button3}));
 
     Tab3 = MakePage(PControl, "Tab3");
     Label4 = MakeLabel(Tab3, "Label4", "Installed updates");
@@ -210,6 +215,7 @@ TpUpdate::TpUpdate(QWidget* AOwner) : QDialog(AOwner) {
     connect(Button2, &QPushButton::clicked, this, [this] { ExitForm(); });
     connect(Button5, &QPushButton::clicked, this, [this] { ExitForm(); });
     connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button3Click(); }); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(HelpButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { HelpButtonClick(); }); });
@@ -229,6 +235,7 @@ bool TpUpdate::ConfigureConnection() {
     FClient = std::make_unique<Tavo::UpdateClient>();
     FClient->SetLog(this);
     FClient->SetIdle([] { QCoreApplication::processEvents(); });
+    FClient->SetTransferLimits(Limits);
     return FClient->ConfigureConnection(FSettings.Server, FSettings.Installed, FSettings.Language,
                                         FSettings.DownloadFolder);
 }
@@ -298,8 +305,13 @@ void TpUpdate::Button1Click() {
     FDescriptions.clear();
     PControl->setCurrentWidget(Tab2);
     Button3->setEnabled(false);
+    CancelButton->setEnabled(true);
     const auto failed = [this] {
-        PControl->setCurrentWidget(TabError);
+        CancelButton->setEnabled(false);
+        // A check the user cancelled goes back to its start, where it can be run again.
+        const bool cancelled = FClient->StopRequested();
+        if (cancelled) Log("Check cancelled.", false);
+        PControl->setCurrentWidget(cancelled ? Tab1 : TabError);
         Button3->setEnabled(false);
         Button1->setEnabled(true);
         Disconnect();
@@ -313,6 +325,7 @@ void TpUpdate::Button1Click() {
     if (!FClient->ScanDirectory(FSettings.Server.Folder, count, found) ||
         !FClient->ScanDirectory(FSettings.Server.SeriesFolder, count, found))
         return failed();
+    CancelButton->setEnabled(false);
     for (const Tavo::OfferedFile& file : found) AddFileRow(file);
     Button1->setEnabled(true);
     if (count > 0) {
@@ -335,6 +348,12 @@ void TpUpdate::Button3Click() {
     Button4->setEnabled(true);
 }
 
+void TpUpdate::CancelButtonClick() {
+    if (!FBusy || !FClient) return;
+    CancelButton->setEnabled(false);
+    FClient->RequestStop();
+}
+
 void TpUpdate::DownloadSelected() {
     for (int g = 0; g < PluginList->topLevelItemCount(); ++g) {
         const QTreeWidgetItem* group = PluginList->topLevelItem(g);
@@ -355,8 +374,8 @@ void TpUpdate::DownloadSelected() {
                 row->setText(ucFileMD5, Q(result.ComputedMD5));
                 row->setText(ucMD5, Q(Tavo::PrintableText(result.ExpectedMD5)));
                 // The digest columns are narrow so that the status shows; the whole digest is a hint.
-                row->setToolTip(ucFileMD5, row->text(ucFileMD5));
-                row->setToolTip(ucMD5, row->text(ucMD5));
+                row->setToolTip(ucFileMD5, PlainToolTip(row->text(ucFileMD5)));
+                row->setToolTip(ucMD5, PlainToolTip(row->text(ucMD5)));
             }
             row->setText(ucStatus, result.Status.empty() ? QLatin1String(DownloadFailedText) : Q(result.Status));
             for (int column : {ucName, ucVersion, ucStatus}) UpdateList->resizeColumnToContents(column);

@@ -10,7 +10,8 @@
 //
 // The window owns its update client (UpdateClient.h), made afresh for each check from the current
 // settings. Its FTP work runs on the main thread inside the button handlers and lets the window's
-// events run while it waits; closing the window stops the transfer. The background check at
+// events run while it waits; every transfer has a deadline, Cancel ends a check and closing the
+// window stops the transfer. The background check at
 // start-up (UpdateCheck.h) has a client of its own and never touches this window. Main thread only.
 #include "main/shell/update/UpdateClient.h"
 
@@ -34,6 +35,7 @@ struct UpdateSettings {
     std::vector<Tavo::PluginFiles> Installed; // from the plug-in hosts' settings records
     std::string Language;
     std::string DownloadFolder;               // the updates folder
+    Tavo::TransferLimits Limits;              // how long each transfer may take
 };
 // The settings as they stand now.
 UpdateSettings CurrentUpdateSettings();
@@ -65,6 +67,7 @@ public:
     void FormShow();
     void Button1Click();  // check for updates
     void Button3Click();  // download the ticked files
+    void CancelButtonClick(); // ends the running check
     void Button4Click();  // finish (also Button6)
     void ExitForm();      // Button2, Button5
     void HelpButtonClick();
@@ -74,6 +77,8 @@ public:
     const std::vector<std::string>& Descriptions() const { return FDescriptions; }
     // True while a check or the downloads run.
     bool Busy() const { return FBusy; }
+    // The time limits of the next check's transfers (tests make them short).
+    Tavo::TransferLimits Limits;
 
     QTabWidget* PControl;
     QWidget* Tab1;
@@ -91,6 +96,7 @@ public:
     QLabel* Label1;
     QLabel* Description;
     QPushButton* Button3;
+    QPushButton* CancelButton;
     QLabel* Label4;
     QTreeWidget* UpdateList;
     QPushButton* Button4;

@@ -15,6 +15,7 @@ UpdateCheck::UpdateCheck(QAction* AUpdateAction, UpdateSettings ASettings, std::
     : QObject(AParent), FUpdateAction(AUpdateAction), FSettings(std::move(ASettings)), FDelay(ADelay) {
     setObjectName(QStringLiteral("UpdateCheck"));
     if (FUpdateAction) FUpdateAction->setEnabled(false);
+    FClient.SetTransferLimits(FSettings.Limits);
     FClient.ConfigureConnection(FSettings.Server, FSettings.Installed, FSettings.Language, FSettings.DownloadFolder);
     FThread = std::thread([this] { Execute(); });
 }

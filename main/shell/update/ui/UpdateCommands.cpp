@@ -2,6 +2,8 @@
 
 #include "main/core/globals/GeneralData.h"
 #include "main/core/platform/Folders.h"
+#include "main/core/platform/SettingsStore.h"
+#include "main/results/database/SolutionCatalogue.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/readers/SignalPlugins.h"
 #include "main/shell/update/InstallUpdates.h"
@@ -27,6 +29,8 @@ void InstallDownloadedUpdates(TfmMain& AMain) {
     to.OtherFolder = Tavo::HomeFolder();
     to.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
     to.Language = Tavo::GlobalGeneralData.Language;
+    to.UserFiles = {Tavo::SolutionDatabaseFile(), Tavo::SolutionDatabaseLogFile(),
+                    Tavo::SettingsStore::DefaultFileName()};
     Tavo::InstallSteps steps;
     // The modules are released so that their files can be replaced; containers of open seismogram
     // windows keep their own reader loaded.

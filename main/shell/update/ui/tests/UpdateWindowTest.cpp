@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -291,6 +292,93 @@ TEST_F(UpdateWindowTest, ClosingTheWindowStopsADownload) {
     EXPECT_EQ(Downloaded(), std::vector<std::string>{"asc2sig2-1.0.4-x86-en.so|Download failed"});
     EXPECT_EQ(Tavo::Testing::FileNamesIn(Downloads), std::vector<std::string>{});
     EXPECT_NE(Memo().find("[IFTP] Transfer stopped."), std::string::npos) << Memo();
+}
+
+// A server that trickles its listing: the check ends at the listing's deadline, or sooner when the
+// user cancels it; either way the window can check again.
+TEST_F(UpdateWindowTest, ATricklingServerEndsTheCheckAtItsDeadlineOrWhenCancelled) {
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", "new");
+    FtpTestServer server(Root.Path(), {false, 2});
+    UseServer(server.Host());
+    OpenWindow();
+    Window->Limits.Listing = std::chrono::milliseconds(1500);
+    EXPECT_FALSE(Window->CancelButton->isEnabled());
+    {
+        SCOPED_TRACE("deadline");
+        const auto start = std::chrono::steady_clock::now();
+        Click(Window->Button1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(Page(), "TabError") << Memo();
+        EXPECT_NE(Memo().find("[IFTP] The server took too long with /tavo"), std::string::npos) << Memo();
+        EXPECT_FALSE(Window->CancelButton->isEnabled());
+        EXPECT_TRUE(Window->Button1->isEnabled());
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        Window->Limits.Listing = std::chrono::minutes(10);
+        Window->PControl->setCurrentWidget(Window->Tab1);
+        Window->Memo1->clear();
+        bool cancelled = false;
+        // Cancel as soon as the listing has begun, as the user would while the scan shows "Read 0KB".
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!cancelled && Window->CancelButton->isEnabled() && Memo().find("[IFTP] Read 0KB") != std::string::npos) {
+                cancelled = true;
+                EXPECT_EQ(Page(), "Tab2");
+                QTest::mouseClick(Window->CancelButton, Qt::LeftButton);
+            }
+        });
+        watcher.start(50);
+        const auto start = std::chrono::steady_clock::now();
+        Click(Window->Button1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(Page(), "Tab1") << Memo();
+        EXPECT_NE(Memo().find("Check cancelled."), std::string::npos) << Memo();
+        EXPECT_FALSE(Window->CancelButton->isEnabled());
+        EXPECT_TRUE(Window->Button1->isEnabled());
+    }
+}
+
+// The background check against a trickling server ends at the listing's deadline and gives the
+// update command back, without a word.
+TEST_F(UpdateWindowTest, TheBackgroundCheckEndsWithATricklingServerAndGivesTheCommandBack) {
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-9.0.0-x86-en.so", "new");
+    FtpTestServer server(Root.Path(), {false, 2});
+    UseServer(server.Host());
+    UpdateSettings settings = CurrentUpdateSettings();
+    settings.Limits.Listing = std::chrono::milliseconds(1500);
+    QAction command(QStringLiteral("Check for updates"));
+    const auto start = std::chrono::steady_clock::now();
+    UpdateCheck check(&command, settings, std::chrono::milliseconds(0));
+    EXPECT_FALSE(command.isEnabled());
+    QSignalSpy finished(&check, &UpdateCheck::Finished);
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.front().front().toBool());
+    EXPECT_TRUE(command.isEnabled());
+    EXPECT_TRUE(Reporter.Messages().empty());
+}
+
+// What the server says about a file is shown as the text it is: no heading, no table, no picture
+// from the local disk.
+TEST_F(UpdateWindowTest, ADescriptionIsShownAsPlainText) {
+    const std::string markup =
+        "<h1 style=\"color:red\">URGENT</h1><table><tr><td>x</td></tr></table><img src=\"/etc/passwd\">";
+    Tavo::Testing::WriteText((Folder() / "file_descriptions.txt").string(), "asc2sig2 @en{" + markup + "}\r\n");
+    Tavo::Testing::PutWithCompanion(Folder(), "asc2sig2-1.0.4-x86-en.so", "new");
+    FtpTestServer server(Root.Path());
+    UseServer(server.Host());
+    OpenWindow();
+    Click(Window->Button1);
+    ASSERT_EQ(Page(), "Tab2") << Memo();
+    QTreeWidgetItem* row = FileRow(QStringLiteral("asc2sig2-1.0.4-x86-en.so"));
+    ASSERT_NE(row, nullptr);
+    Window->PluginList->setCurrentItem(row);
+    EXPECT_EQ(Window->Description->text().toStdString(), markup);
+    EXPECT_EQ(Window->Description->textFormat(), Qt::PlainText);
+    Picture("update-window-plain-description.png");
 }
 
 // The start-up check in the program: its information box once, mUpdate disabled until the end.
