@@ -8,6 +8,7 @@
 
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 TEST_F(PreferencesTest, EachNavigationButtonShowsItsPageAndHelpOpensItsTopic) {
     Window->show();
