@@ -6,6 +6,12 @@ function(tavo_glob_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
+# How long one test case may run, in seconds, before CTest stops it as hung. The slowest case takes
+# a few seconds, far less than this even in the sanitizer build on two loaded cores; a case that
+# hangs (a modal dialog no script answers is already failed by the test main) fails fast instead of
+# using up CI's time.
+set(TAVO_TEST_TIMEOUT 120 CACHE STRING "Seconds one test case may run before CTest stops it")
+
 # One GoogleTest executable per target, each case registered with CTest. Pass QT for tests that
 # need a QApplication.
 # Every case runs with a private home, configuration and cache folder (see testing/TestMain.cpp),
@@ -25,7 +31,7 @@ function(tavo_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 900)
+    PROPERTIES TIMEOUT ${TAVO_TEST_TIMEOUT})
   # Where the built program and plug-ins are, and the source tree (for generators and fixtures).
   target_compile_definitions(${name} PRIVATE
     TAVO_BIN_DIR="${TAVO_BIN_DIR}" TAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVO_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")

@@ -1,8 +1,11 @@
 // The tensor ball against the radiation pattern, and the eigen-analysis behind it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cairo/OrvCairoMeca.h"
@@ -60,6 +63,35 @@ Shade ShadeOf(const Pixel& p) {
     return Shade::Other;
 }
 
+// A pixel inside 0.95 of the radius (but the centre) and the ray seen there. The lower view shows
+// the down-going ray towards the pixel, the upper view the up-going one.
+struct PixelRay {
+    unsigned X, Y;
+    std::array<double, 3> Ray;
+};
+
+// The rays of a picture's pixels depend on its size, projection and hemisphere only, not on the
+// tensor drawn: worked out once for the many tensors a test draws alike.
+const std::vector<PixelRay>& RaysOf(const OrvCairo_Meca& meca) {
+    using Key = std::tuple<unsigned, unsigned, unsigned, unsigned, unsigned, int, bool>;
+    static std::map<Key, std::vector<PixelRay>> known;
+    const Key key{meca.Width, meca.Height, meca.CenterX, meca.CenterY, meca.Radius, meca.Projection,
+                  meca.UpperHemisphere};
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    std::vector<PixelRay>& rays = known[key];
+    for (unsigned py = 0; py < meca.Height; ++py)
+        for (unsigned px = 0; px < meca.Width; ++px) {
+            const double east = (px + 0.5 - meca.CenterX) / meca.Radius;
+            const double north = (meca.CenterY - (py + 0.5)) / meca.Radius;
+            const double r = std::hypot(east, north);
+            if (r > 0.95 || r == 0.0) continue;
+            const double i = IncidenceOf(meca.Projection, r);
+            const double down = meca.UpperHemisphere ? -std::cos(i) : std::cos(i);
+            rays.push_back({px, py, {std::sin(i) * north / r, std::sin(i) * east / r, down}});
+        }
+    return rays;
+}
+
 // Share of pixels inside 0.95 of the radius, away from the nodal lines, whose shade matches the
 // sign of the radiation of the ray seen there.
 double Agreement(OrvCairo_Meca& meca, const Matrix& m, int& counted) {
@@ -70,23 +102,13 @@ double Agreement(OrvCairo_Meca& meca, const Matrix& m, int& counted) {
     counted = 0;
     const unsigned char* data = meca.ImageData();
     const int stride = meca.ImageStride();
-    for (unsigned py = 0; py < meca.Height; ++py)
-        for (unsigned px = 0; px < meca.Width; ++px) {
-            const double east = (px + 0.5 - meca.CenterX) / meca.Radius;
-            const double north = (meca.CenterY - (py + 0.5)) / meca.Radius;
-            const double r = std::hypot(east, north);
-            if (r > 0.95 || r == 0.0) continue;
-            const double i = IncidenceOf(meca.Projection, r);
-            // The lower view shows the down-going ray towards the pixel, the upper view the
-            // up-going one.
-            const double down = meca.UpperHemisphere ? -std::cos(i) : std::cos(i);
-            const std::array<double, 3> ray = {std::sin(i) * north / r, std::sin(i) * east / r, down};
-            const double radiation = RadiationOf(m, ray);
-            if (std::fabs(radiation) < 0.05 * largest) continue;
-            ++counted;
-            const Shade shade = ShadeOf(PixelOf(data, stride, px, py));
-            agree += shade == (radiation > 0 ? Shade::Compression : Shade::Dilatation);
-        }
+    for (const PixelRay& pixel : RaysOf(meca)) {
+        const double radiation = RadiationOf(m, pixel.Ray);
+        if (std::fabs(radiation) < 0.05 * largest) continue;
+        ++counted;
+        const Shade shade = ShadeOf(PixelOf(data, stride, pixel.X, pixel.Y));
+        agree += shade == (radiation > 0 ? Shade::Compression : Shade::Dilatation);
+    }
     return counted ? static_cast<double>(agree) / counted : 0.0;
 }
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #ifdef TAVO_TESTING_WITH_QT
+#include "main/core/testing/ModalDialogGuard.h"
+
 #include <QApplication>
 #endif
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
 #ifdef TAVO_TESTING_WITH_QT
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QApplication app(argc, argv);
+        // A modal dialog no script answers fails its case instead of waiting for ever.
+        Tavo::Testing::ModalDialogGuard guard(Tavo::Testing::ModalDialogGuard::DefaultLimitMs());
 #endif
         rc = RUN_ALL_TESTS();
     }

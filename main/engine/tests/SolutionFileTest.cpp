@@ -243,7 +243,7 @@ TEST(SolutionFile, MissingKeysTakeDefaultsAndCommaNumbersRead)
     EXPECT_TRUE(job.ShowStationNames);
     EXPECT_TRUE(job.ReverseOrientation);
     EXPECT_EQ(job.NormType, 0);
-    EXPECT_EQ(job.FullSolutions.size(), 1u);
+    ASSERT_EQ(job.FullSolutions.size(), 1u);
     EXPECT_EQ(job.SolutionTypes.size(), 1u);
     EXPECT_EQ(job.FullSolutions[0].Classification, "-");
 }

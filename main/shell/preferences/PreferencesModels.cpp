@@ -32,8 +32,8 @@ QString NumberText(double AValue) { return QString::fromStdString(Tavo::FloatToS
 // Runs a dialog of the factories; the chosen file, or empty when cancelled.
 std::string RunFileDialog(QFileDialog* ADialog) {
     std::unique_ptr<QFileDialog> dialog(ADialog);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::string();
-    return dialog->selectedFiles().first().toStdString();
+    const QStringList files = ExecFileDialog(*dialog);
+    return files.isEmpty() ? std::string() : files.first().toStdString();
 }
 
 } // namespace

@@ -36,9 +36,22 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 TfmPreferences* fmPreferences = nullptr;
 
 using Tavo::PreferenceKind;
+
+namespace {
+
+// The preferences windows alive, each installed as the current preferences over the one before.
+std::vector<TfmPreferences*>& LiveWindows() {
+    static std::vector<TfmPreferences*> windows;
+    return windows;
+}
+
+} // namespace
 
 const TfmPreferences::PageInfo TfmPreferences::Pages[16] = {
     {"Application", "Katalogi", "Default directories", "TabDirectories", "pw01"},
@@ -191,6 +204,7 @@ TfmPreferences::TfmPreferences(QWidget* AOwner)
 
     FPreviousPreferences = Tavo::InstallPreferences(this);
     FPreviousServices = Tavo::InstallShellServices(this);
+    LiveWindows().push_back(this);
     if (!fmPreferences) fmPreferences = this;
 }
 
@@ -198,6 +212,14 @@ TfmPreferences::~TfmPreferences() {
     if (fmPreferences == this) fmPreferences = nullptr;
     if (&Tavo::CurrentPreferences() == this) Tavo::InstallPreferences(FPreviousPreferences);
     if (&Tavo::CurrentShellServices() == this) Tavo::InstallShellServices(FPreviousServices);
+    // Windows may go in any order: one installed over this window falls back to what this one
+    // replaced, never to this window once it is gone.
+    std::vector<TfmPreferences*>& live = LiveWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (TfmPreferences* other : live) {
+        if (other->FPreviousPreferences == this) other->FPreviousPreferences = FPreviousPreferences;
+        if (other->FPreviousServices == this) other->FPreviousServices = FPreviousServices;
+    }
 }
 
 void TfmPreferences::BuildNavigation(QVBoxLayout* ALayout) {

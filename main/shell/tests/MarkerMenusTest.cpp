@@ -158,7 +158,7 @@ TEST_F(MarkerMenus, ThePopupOfTheActiveSeismogramWindow) {
     EXPECT_FALSE(Main.SurroundMarkerMenu->actions()[0]->isEnabled());
     EXPECT_TRUE(Main.CreateMarkerMenu->actions()[0]->isEnabled());
     ASSERT_EQ(Window->ChannelMenu, Item(popup, QStringLiteral("Channel"))->menu());
-    EXPECT_EQ(Window->ChannelMenu->actions().size(), 6);
+    ASSERT_EQ(Window->ChannelMenu->actions().size(), 6);
     EXPECT_TRUE(Window->ChannelMenu->actions()[0]->isEnabled());
 
     // With a selection and the spectral module the surround items can be used.

@@ -145,6 +145,6 @@ TEST(OutputList, AValueThatIsNoNumberEndsTheStatisticsWithABox) {
     ASSERT_EQ(reporter->Messages().size(), 1u);
     EXPECT_EQ(reporter->Messages()[0].Text, "Error in TaskUpdateOutputList(.) routine.");
     // The columns before Fo were computed; the statistics rows still stand.
-    EXPECT_EQ(list.Statistics.size(), 3u);
+    ASSERT_EQ(list.Statistics.size(), 3u);
     EXPECT_EQ(list.Statistics[0].Texts[2], "2.00E-10");
 }

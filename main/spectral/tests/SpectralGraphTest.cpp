@@ -49,7 +49,7 @@ TEST(SpectralGraph, SeriesOfTheDrawnSelections) {
                                                              "Asymptotes3", "Asymptotes3", "Model3"}));
     const SpectralGraphSeries& first = plan.Spectra[0];
     EXPECT_EQ(first.Layout, SpectralSeriesLayout::PolyLine);
-    EXPECT_EQ(first.Points.size(), f.Worker.Find(1)->DisplacementFrequencies.size());
+    ASSERT_EQ(first.Points.size(), f.Worker.Find(1)->DisplacementFrequencies.size());
     EXPECT_EQ(first.Points[5].Y, f.Worker.Find(1)->DisplacementAmplitudes[5]);
     EXPECT_EQ(first.Points[5].Opacity, 0.5);
     EXPECT_EQ(plan.Spectra[4].Points[0].Opacity, 1.0);
@@ -61,7 +61,7 @@ TEST(SpectralGraph, SeriesOfTheDrawnSelections) {
     EXPECT_EQ(level.PenStyle, spDot);
     EXPECT_DOUBLE_EQ(level.Opacity, 0.4);
     // The model takes every fourth bin.
-    EXPECT_EQ(plan.Spectra[3].Points.size(), (first.Points.size() + 3) / 4);
+    ASSERT_EQ(plan.Spectra[3].Points.size(), (first.Points.size() + 3) / 4);
     EXPECT_EQ(plan.Spectra[3].Points[1].X, first.Points[4].X);
 
     // Waveforms of the current channel after one zero line per graph.

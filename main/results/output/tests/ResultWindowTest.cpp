@@ -134,7 +134,7 @@ TEST_F(ResultWindowTest, PanelsFollowTheTestsOfTheJob) {
             EXPECT_EQ(window->RightPanel->width(), 281);
         }
         if (c.PanelShown) {
-            EXPECT_EQ(window->JacknifeList->count(), 3);
+            ASSERT_EQ(window->JacknifeList->count(), 3);
             EXPECT_EQ(window->JacknifeList->item(0)->text(), "--------");
             EXPECT_EQ(window->JacknifeList->item(1)->text(), "ST1 (P/PE)");
             window->EPanel->SetExpanded(false);

@@ -144,7 +144,7 @@ TEST_F(SelectionTest, SelectionsReachTheSpectralModuleWhenItIsOn) {
     ASSERT_EQ(reporter->Messages().size(), 1u);
     EXPECT_EQ(reporter->Messages()[0].Text, "Selection must be longer then 32 samples.");
     ASSERT_TRUE(doc->SetSelection(0.10, 0.42));
-    EXPECT_EQ(received.size(), 2u);
+    ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1]->Serial, serial + 1);
 
     // Without a sink a sent selection is freed (and still counted).

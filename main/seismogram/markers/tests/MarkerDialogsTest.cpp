@@ -246,7 +246,7 @@ TEST_F(MarkerDialogs, PairQuestionAnswersThePairOnlyWhenChosen) {
     for (const Case& c : cases) {
         AnswerPairDialog([&](TfmAskSurround& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybierz parę markerów"));
-            EXPECT_EQ(d.MarkerList->count(), 2);
+            ASSERT_EQ(d.MarkerList->count(), 2);
             EXPECT_EQ(d.MarkerList->item(0)->text(), QStringLiteral("Po / Pe"));
             c.Answer(d);
         });

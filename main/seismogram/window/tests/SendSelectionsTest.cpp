@@ -138,7 +138,7 @@ TEST_F(SendSelections, UsablePairsAreListedAndTheChosenRowsSentInTurn) {
         }
         channels = Column(list, 0);
         for (QTreeWidgetItem* item : ADialog.SelectedRows()) preselected.push_back(item->text(0).toStdString());
-        EXPECT_EQ(ADialog.Modules->count(), 1);
+        ASSERT_EQ(ADialog.Modules->count(), 1);
         EXPECT_EQ(ADialog.Modules->item(0)->text(), QStringLiteral("Spectral analysis module"));
         QTest::mouseClick(ADialog.Button1, Qt::LeftButton);
         clock.start();

@@ -263,7 +263,7 @@ TEST_F(ReleaseNotes, BadFilesThrowOrShowNothing) {
     TfmVersionInfo window;
     window.ShowReleaseNotes(Write("crlf.txt", "# 3.9.3 (x)\r\n- a\r\n- b\r\n"), 0);
     ASSERT_EQ(window.Entries().size(), 1);
-    EXPECT_EQ(window.Entries()[0].Items.size(), 2);
+    ASSERT_EQ(window.Entries()[0].Items.size(), 2);
     EXPECT_EQ(window.Entries()[0].Items[1]->text(), QStringLiteral("b"));
 }
 

@@ -458,8 +458,8 @@ TEST_F(MarkerPage, ThePreferencesWindowCarriesThePage) {
     preferences.show();
     auto* list = preferences.findChild<QTreeWidget*>(QStringLiteral("MarkerList"));
     ASSERT_EQ(list, preferences.MarkerEditor->MarkerList);
+    ASSERT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Aa"));
-    EXPECT_EQ(list->topLevelItemCount(), 4);
     // The page with its editor open fits the window.
     auto* button = preferences.findChild<QPushButton*>(QStringLiteral("Markery"));
     ASSERT_NE(button, nullptr);

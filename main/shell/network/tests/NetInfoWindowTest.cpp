@@ -396,7 +396,7 @@ TEST_F(NetworkWindow, CopiesAFileUnderANewPlainName) {
     WithCopyDialog([&] { Window->mCopyNetFileExecute(); },
                    {[](TfmCopyNetFile& ADialog) {
                         EXPECT_EQ(ADialog.windowTitle(), QStringLiteral("Copy network configuration"));
-                        EXPECT_EQ(ADialog.ListaPlikow->topLevelItemCount(), 1);
+                        ASSERT_EQ(ADialog.ListaPlikow->topLevelItemCount(), 1);
                         EXPECT_FALSE(ADialog.ListaPlikow->topLevelItem(0)->icon(0).isNull());
                         EXPECT_TRUE(ADialog.Source->text().isEmpty());
                         EXPECT_FALSE(ADialog.Source->isEnabled());

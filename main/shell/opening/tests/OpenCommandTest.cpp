@@ -103,7 +103,8 @@ TEST_F(OpenCommand, CancelInThePropertiesLeavesNoWindow) {
     // Nothing holds the file now: it opens again.
     ConfirmProperties = true;
     Open(InputFile("example.qsf"));
-    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(ModalDialogs, std::vector<QString>(2, QStringLiteral("fmSeismogramProperties"))) << "nothing refused";
+    ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0]->WindowNumber, 2);
 }
 

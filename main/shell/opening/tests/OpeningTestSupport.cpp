@@ -82,11 +82,7 @@ void OpeningFixture::TearDown() {
 
 void OpeningFixture::AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-        // The dialog answered last has gone (the properties dialog comes back for the next window).
-        FAnswered = nullptr;
-        return;
-    }
+    if (!modal) return;
     if (auto* log = qobject_cast<TfmLog*>(modal)) {
         std::vector<LogLine> lines;
         const QTextDocument* document = log->Log->document();
@@ -102,14 +98,6 @@ void OpeningFixture::AnswerModal() {
     }
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (!dialog) return;
-    if (dialog == FAnswered) {
-        // Still open after the answer: OK was refused. The test sees it and the dialog is cancelled.
-        ModalDialogs.push_back(QStringLiteral("refused"));
-        FAnswered = nullptr;
-        dialog->reject();
-        return;
-    }
-    FAnswered = dialog;
     ModalDialogs.push_back(dialog->objectName());
     if (auto* properties = qobject_cast<TfmSeismogramProperties*>(dialog)) {
         // A recording without station records needs its network file: the user clicks the first.
@@ -125,6 +113,13 @@ void OpeningFixture::AnswerModal() {
         dialog->accept();
     else
         dialog->reject();
+    // A dialog closes as its button is clicked. One still shown refused OK: the test sees it and
+    // the dialog is cancelled. (The dialog object may come back for the next window, so whether it
+    // is the one answered before says nothing.)
+    if (dialog->isVisible()) {
+        ModalDialogs.push_back(QStringLiteral("refused"));
+        dialog->reject();
+    }
 }
 
 void OpeningFixture::PutExample() {

@@ -75,7 +75,6 @@ protected:
 private:
     void AnswerModal();
     Tavo::Reporter* FPreviousReporter = nullptr;
-    QWidget* FAnswered = nullptr; // the modal dialog answered last, while it may still be open
     std::string FPreviousReaderFolder;
     QTimer FModalWatcher;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A preferences window on a settings file of its own in a scratch folder, with a recording reporter,
-// and the helpers its tests share: reading the stored file back, driving modal dialogs.
+// and the helpers its tests share: reading the stored file back, answering the file and colour
+// dialogs.
 #include "main/shell/preferences/TfmPreferences.h"
 
 #include "graph/OrvDirectoryDialog.h"
@@ -9,6 +10,8 @@
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/core/ui/ColorDialogs.h"
+#include "main/core/ui/FileDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,11 +20,12 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +36,24 @@ public:
         Tavo::GlobalGeneralData = Tavo::GeneralData();
         FReverseOrientation = Tavo::ReverseOrientation;
         Window = MakeWindow();
+        FPreviousFileAnswer = InstallFileDialogAnswer([this](QFileDialog& ADialog) {
+            FileDialogs.push_back(ADialog.windowTitle());
+            if (FFileAnswers.empty()) return QStringList();
+            const QString file = QString::fromStdString(FFileAnswers.front());
+            FFileAnswers.pop_front();
+            return file.isEmpty() ? QStringList() : QStringList{file};
+        });
+        FPreviousColorAnswer = InstallColorDialogAnswer([this](QColorDialog&) -> std::optional<QColor> {
+            if (FColorAnswers.empty()) return std::nullopt;
+            const QColor colour = FColorAnswers.front();
+            FColorAnswers.pop_front();
+            return colour;
+        });
     }
     ~PreferencesTest() override {
         Window.reset();
+        InstallFileDialogAnswer(std::move(FPreviousFileAnswer));
+        InstallColorDialogAnswer(std::move(FPreviousColorAnswer));
         Tavo::GlobalGeneralData = Tavo::GeneralData();
         Tavo::ReverseOrientation = FReverseOrientation;
     }
@@ -91,35 +110,23 @@ public:
         return out;
     }
 
-    // Answers the next modal dialog of type T once it is up (or gives up after a few seconds).
-    template <class T> static void AnswerDialog(std::function<void(T*)> AAnswer) {
-        auto* timer = new QTimer;
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, tries, AAnswer] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialog && ++*tries < 500) return;
-            timer->stop();
-            timer->deleteLater();
-            EXPECT_TRUE(dialog) << "no dialog came up";
-            if (dialog) AAnswer(dialog);
-        });
-        timer->start(10);
-    }
-    // Answers the next file dialog with a file (or cancels it for an empty name).
-    static void AnswerFileDialog(const std::string& AFile) {
-        AnswerDialog<QFileDialog>([AFile](QFileDialog* ADialog) {
-            if (AFile.empty()) return ADialog->reject();
-            ADialog->selectFile(QString::fromStdString(AFile));
-            QMetaObject::invokeMethod(ADialog, "accept");
-        });
-    }
+    // Answers the file dialogs in turn with the files queued here (Cancel for an empty name, and
+    // once the queue is empty). FileDialogs keeps the title of each dialog run.
+    void AnswerFileDialog(const std::string& AFile) { FFileAnswers.push_back(AFile); }
+    // Answers the colour dialogs in turn with the colours queued here (Cancel once it is empty).
+    void AnswerColorDialog(const QColor& AColor) { FColorAnswers.push_back(AColor); }
 
     Tavo::Testing::ScratchDir Dir;
     std::string File = Dir.File("tavo.ini");
     Tavo::ScopedHeadlessReporter Reporter;
     std::unique_ptr<TfmPreferences> Window;
     std::vector<std::string> Topics;
+    std::vector<QString> FileDialogs;
 
 private:
     bool FReverseOrientation;
+    std::deque<std::string> FFileAnswers;
+    std::deque<QColor> FColorAnswers;
+    FileDialogAnswer FPreviousFileAnswer;
+    ColorDialogAnswer FPreviousColorAnswer;
 };

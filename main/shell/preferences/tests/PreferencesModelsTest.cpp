@@ -113,6 +113,7 @@ TEST_F(PreferencesModelsTest, LoadButtonLoadsTheChosenModelAndKeepsTheOldOneOnFa
     AnswerFileDialog("");
     Click("TomoModel");
     EXPECT_EQ(Window->VelocityModelFile, good);
+    EXPECT_EQ(FileDialogs, std::vector<QString>(4, QStringLiteral("Load tomography model")));
 }
 
 TEST_F(PreferencesModelsTest, LoadModelDoesNothingWhenTheFeatureWasOffAtStartUp) {
@@ -124,16 +125,9 @@ TEST_F(PreferencesModelsTest, LoadModelDoesNothingWhenTheFeatureWasOffAtStartUp)
     EXPECT_FALSE(ButtonOf("UseModel")->isEnabled());
     // Even a button that is reached opens no dialog.
     ButtonOf("TomoModel")->setEnabled(true);
-    bool dialogShown = false;
-    QTimer::singleShot(0, [&dialogShown] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialogShown = true;
-            dialog->reject();
-        }
-    });
+    AnswerFileDialog(WriteModel("model.qtm", 3));
     QTest::mouseClick(ButtonOf("TomoModel"), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(FileDialogs.empty());
     EXPECT_TRUE(Window->VelocityModelFile.empty());
 }
 

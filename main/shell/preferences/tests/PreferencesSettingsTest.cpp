@@ -6,7 +6,7 @@
 #include "main/core/platform/Numbers.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTest>
@@ -275,10 +275,7 @@ TEST_F(PreferencesTest, ChangedValuesOfEveryKindComeBackInTheNextRun) {
     QTest::keyClick(Find<QDoubleSpinBox>("PSRatio"), Qt::Key_Down);                     // real spin
     EditOf("DefaultMargin")->setText(QStringLiteral("0.75"));                           // real edit
     Click("wu1");                                 // index
-    AnswerDialog<QColorDialog>([](QColorDialog* ADialog) {
-        ADialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-        ADialog->accept();
-    });
+    AnswerColorDialog(QColor(0x12, 0x34, 0x56));
     Click("PlotColor");                           // colour
     EditOf("PWaveName")->setText(QStringLiteral("Pg"));                                 // text
     Window->DirDialog->OnShow = [&folder](QFileDialog* ADialog) {                       // path

@@ -8,6 +8,7 @@
 
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 TEST_F(PreferencesTest, EachNavigationButtonShowsItsPageAndHelpOpensItsTopic) {
     Window->show();
@@ -221,5 +222,27 @@ TEST_F(PreferencesTest, RepairAsksTwiceAndClosesTheProgramOnYes) {
         }
         EXPECT_EQ(owner.isVisible(), c.OwnerOpen);
         Window.reset();
+    }
+}
+
+// Each window answers as the current preferences and folders while it lives; whichever order the
+// windows go in, what answers afterwards is the latest window still alive, or what answered before.
+TEST_F(PreferencesTest, WindowsGoingInAnyOrderHandTheCurrentPreferencesBack) {
+    Tavo::Preferences* const before = &Tavo::CurrentPreferences();
+    Tavo::ShellServices* const servicesBefore = &Tavo::CurrentShellServices();
+    ASSERT_EQ(before, Window.get());
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {0, 2, 1}, {1, 0, 2}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        std::vector<std::unique_ptr<TfmPreferences>> windows;
+        for (int i = 0; i < 3; ++i) windows.push_back(MakeWindow());
+        for (int gone : order) {
+            windows[gone].reset();
+            TfmPreferences* latest = nullptr;
+            for (const auto& window : windows)
+                if (window) latest = window.get();
+            EXPECT_EQ(&Tavo::CurrentPreferences(), latest ? latest : before);
+            EXPECT_EQ(&Tavo::CurrentShellServices(), latest ? latest : servicesBefore);
+        }
     }
 }

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -71,6 +72,11 @@ void WriteModel(const std::string& AFile, int ARows) {
 class Wizard : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A home of the case's own: what the shipped data and the wizard put in the repository
+        // folder is gone for the next case.
+        if (const char* home = std::getenv("TAVO_HOME")) FPreviousHome = home;
+        fs::create_directories(Dir.File("home"));
+        setenv("TAVO_HOME", Dir.File("home").c_str(), 1);
         Tavo::GlobalGeneralData = Tavo::GeneralData();
         FReverseOrientation = Tavo::ReverseOrientation;
         FMarkerStore = std::make_unique<Tavo::SettingsStore>(Dir.File("markers.ini"));
@@ -85,6 +91,7 @@ protected:
         Tavo::ShutdownGlobals();
         Tavo::GlobalGeneralData = Tavo::GeneralData();
         Tavo::ReverseOrientation = FReverseOrientation;
+        setenv("TAVO_HOME", FPreviousHome.c_str(), 1);
     }
 
     // Runs the wizard over the preferences; AScript drives it while it is open and must close it.
@@ -130,6 +137,7 @@ private:
     std::unique_ptr<Tavo::SettingsStore> FMarkerStore;
     Tavo::Reporter* FPrevious = nullptr;
     bool FReverseOrientation = true;
+    std::string FPreviousHome;
 };
 
 TEST_F(Wizard, StepsThroughItsNinePagesWithTheRightButtons) {

@@ -152,6 +152,7 @@ TEST_F(FrameCase, StatisticsNeedTwoRowsAndEqualRowsHaveNoRelativeError) {
     EXPECT_EQ(Column(Frame->lvOutputStat, 1), (std::vector<std::string>{"MEAN", "STD", "%ERR"}));
     const QTreeWidgetItem* error = Frame->lvOutputStat->topLevelItem(2);
     for (int c = 2; c < 13; ++c) EXPECT_EQ(error->text(c), QStringLiteral("-")) << c;
+    ASSERT_EQ(Frame->lvOutputParams->topLevelItemCount(), 2);
     EXPECT_EQ(Frame->lvOutputParams->topLevelItem(1)->text(0), QStringLiteral("1"));
     EXPECT_EQ(Frame->lvOutputParams->topLevelItem(1)->text(1), QStringLiteral("3"));
 }
