@@ -334,10 +334,25 @@ void TfmMain::DeleteTemporaryFiles() {
 
 void TfmMain::closeEvent(QCloseEvent* AEvent) {
     if (!FClosed) {
+        // A child that answers Cancel (a seismogram window with unsaved picks) keeps the program.
+        if (!ChildrenCloseQuery()) {
+            AEvent->ignore();
+            return;
+        }
         FClosed = true;
         RunGuarded([this] { FormClose(); });
     }
     QMainWindow::closeEvent(AEvent);
+}
+
+bool TfmMain::ChildrenCloseQuery() {
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : FMdiArea->subWindowList(QMdiArea::StackingOrder)) windows.prepend(window);
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        MdiChild* child = window ? MdiChildOf(window) : nullptr;
+        if (child && !child->CloseQuery()) return false;
+    }
+    return true;
 }
 
 void TfmMain::FormClose() {
