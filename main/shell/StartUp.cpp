@@ -261,8 +261,14 @@ QString TfmMain::PrepareDirectories() {
             CopyMissingFiles(entry.path().string(), target);
         }
     }
-    if (Tavo::GlobalGeneralData.FirstTime && Hooks.RunConfigurationWizard)
-        Step([&] { wizardSettings = Hooks.RunConfigurationWizard(*this); });
+    if (Tavo::GlobalGeneralData.FirstTime) {
+        // Only a finished configuration tool ends the first run: a program killed while the tool
+        // shows runs it again at the next start.
+        Step([&] {
+            if (Hooks.RunConfigurationWizard) wizardSettings = Hooks.RunConfigurationWizard(*this);
+            Tavo::SaveFirstRunDone(Tavo::Settings());
+        });
+    }
 
     for (int kind : {Tavo::dkInput, Tavo::dkOutput, Tavo::dkNetwork, Tavo::dkExport})
         CreateDirectoryChecked(FromStd(Tavo::GetDirectory(kind)));
