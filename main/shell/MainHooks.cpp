@@ -30,7 +30,7 @@ namespace {
 void LoadGeneralSettings(TfmMain&) {
     Tavo::SettingsStore& store = Tavo::Settings();
     Tavo::LoadGeneralData(store, Tavo::GlobalGeneralData);
-    Tavo::SaveGeneralDataVersion(store);
+    Tavo::SaveGeneralDataVersion(store, Tavo::GlobalGeneralData);
 }
 
 // Without the preferences window: the headless preferences and shell services hold the folders.

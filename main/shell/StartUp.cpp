@@ -261,8 +261,14 @@ QString TfmMain::PrepareDirectories() {
             CopyMissingFiles(entry.path().string(), target);
         }
     }
-    if (Tavo::GlobalGeneralData.FirstTime && Hooks.RunConfigurationWizard)
-        Step([&] { wizardSettings = Hooks.RunConfigurationWizard(*this); });
+    if (Tavo::GlobalGeneralData.FirstTime) {
+        // Only a finished configuration tool ends the first run: a program killed while the tool
+        // shows runs it again at the next start.
+        Step([&] {
+            if (Hooks.RunConfigurationWizard) wizardSettings = Hooks.RunConfigurationWizard(*this);
+            Tavo::SaveFirstRunDone(Tavo::Settings());
+        });
+    }
 
     for (int kind : {Tavo::dkInput, Tavo::dkOutput, Tavo::dkNetwork, Tavo::dkExport})
         CreateDirectoryChecked(FromStd(Tavo::GetDirectory(kind)));
@@ -334,10 +340,25 @@ void TfmMain::DeleteTemporaryFiles() {
 
 void TfmMain::closeEvent(QCloseEvent* AEvent) {
     if (!FClosed) {
+        // A child that answers Cancel (a seismogram window with unsaved picks) keeps the program.
+        if (!ChildrenCloseQuery()) {
+            AEvent->ignore();
+            return;
+        }
         FClosed = true;
         RunGuarded([this] { FormClose(); });
     }
     QMainWindow::closeEvent(AEvent);
+}
+
+bool TfmMain::ChildrenCloseQuery() {
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : FMdiArea->subWindowList(QMdiArea::StackingOrder)) windows.prepend(window);
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        MdiChild* child = window ? MdiChildOf(window) : nullptr;
+        if (child && !child->CloseQuery()) return false;
+    }
+    return true;
 }
 
 void TfmMain::FormClose() {

@@ -239,9 +239,13 @@ bool TfmMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
         return true;
     }
     if (AWatched == FMdiArea->viewport() && AEvent->type() == QEvent::ContextMenu) {
+        // A right click that a window below left unanswered climbs up to here; the work area's
+        // menu is for its empty part only, never on top of a pane's own pop-up menu.
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
+        if (FMdiArea->viewport()->childAt(menuEvent->pos())) return true;
         RunGuarded([&] {
             MainPopupPopup();
-            MainPopup->exec(static_cast<QContextMenuEvent*>(AEvent)->globalPos());
+            MainPopup->exec(menuEvent->globalPos());
         });
         return true;
     }

@@ -207,6 +207,8 @@ private:
     void FormShow();
     void FormPaint();
     void FormClose();
+    // Asks every MDI child whether it may close, the topmost first; false as soon as one refuses.
+    bool ChildrenCloseQuery();
     void CreatePermanentChildren();
     QMdiSubWindow* AddPermanentChild(QWidget* AChild);
     void OnSubWindowActivated(QMdiSubWindow* AWindow);

@@ -64,15 +64,17 @@ void LoadGeneralData(const SettingsStore& AStore, GeneralData& AData) {
     AData.StoredVersion = PackVersion(AData.MajorVersion, AData.MinorVersion, AData.Release);
 }
 
-void SaveGeneralDataVersion(SettingsStore& AStore) {
+void SaveGeneralDataVersion(SettingsStore& AStore, const GeneralData& AData) {
     SettingsBatch batch(AStore);
     AStore.WriteInteger(RootKey, "MajorVersion", BuildInfo::MajorVersion);
     AStore.WriteInteger(RootKey, "MinorVersion", BuildInfo::MinorVersion);
     AStore.WriteInteger(RootKey, "Release", BuildInfo::Release);
     AStore.WriteString(RootKey, "Language", "en");
-    AStore.WriteBool(GlobalsKey, "FirstTime", false);
+    if (!AData.FirstTime) AStore.WriteBool(GlobalsKey, "FirstTime", false);
     batch.Commit();
 }
+
+void SaveFirstRunDone(SettingsStore& AStore) { AStore.WriteBool(GlobalsKey, "FirstTime", false); }
 
 void SaveAutoFilters(SettingsStore& AStore, const GeneralData& AData) {
     SettingsBatch batch(AStore);

@@ -59,9 +59,13 @@ void ShutdownGlobals();
 
 // Reads the record's stored values with their defaults and sets the two versions.
 void LoadGeneralData(const SettingsStore& AStore, GeneralData& AData);
-// What the settings writer stores of the record: this build's version, "Language" "en" and
-// "FirstTime" false (in "Globals").
-void SaveGeneralDataVersion(SettingsStore& AStore);
+// What the settings writer stores of the record: this build's version, "Language" "en" and, unless
+// AData is of a first run, "FirstTime" false (in "Globals"). A first run stores that only when its
+// configuration tool has finished (SaveFirstRunDone), so a first run that ends before, killed while
+// the tool shows, is a first run again at the next start.
+void SaveGeneralDataVersion(SettingsStore& AStore, const GeneralData& AData);
+// Stores "FirstTime" false: the first run's configuration tool has finished.
+void SaveFirstRunDone(SettingsStore& AStore);
 // Stores the filter values (done when the user applies the solution sorter).
 void SaveAutoFilters(SettingsStore& AStore, const GeneralData& AData);
 

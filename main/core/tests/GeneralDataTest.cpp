@@ -72,16 +72,39 @@ TEST_F(GeneralDataTest, OlderStoredVersionUntilTheSettingsAreSaved) {
     store.WriteInteger("", "MajorVersion", 3);
     store.WriteInteger("", "MinorVersion", 8);
     store.WriteInteger("", "Release", 2);
+    store.WriteBool("Globals", "FirstTime", false);
     GeneralData data;
     LoadGeneralData(store, data);
     EXPECT_EQ(data.StoredVersion, 3 * 65536 + 8 * 256 + 2);
     EXPECT_NE(data.StoredVersion, data.BuildVersion);
 
-    SaveGeneralDataVersion(store);
+    SaveGeneralDataVersion(store, data);
     LoadGeneralData(store, data);
     EXPECT_FALSE(data.FirstTime);
     EXPECT_EQ(data.StoredVersion, data.BuildVersion);
     EXPECT_EQ(store.ReadString("Software\\Orvanda\\Tavo", "Language", ""), "en");
+}
+
+// A first run ends only when its configuration tool has finished: the settings saved before that
+// leave it a first run, so a program killed while the tool shows runs it again at the next start.
+TEST_F(GeneralDataTest, AFirstRunEndsWhenItsConfigurationToolHasFinished) {
+    SettingsStore store(Dir.File("tavo.ini"));
+    GeneralData data;
+    LoadGeneralData(store, data);
+    ASSERT_TRUE(data.FirstTime);
+    SaveGeneralDataVersion(store, data);
+    GeneralData next;
+    LoadGeneralData(SettingsStore(Dir.File("tavo.ini")), next);
+    EXPECT_TRUE(next.FirstTime);
+    EXPECT_EQ(next.StoredVersion, next.BuildVersion);
+
+    SaveFirstRunDone(store);
+    LoadGeneralData(SettingsStore(Dir.File("tavo.ini")), next);
+    EXPECT_FALSE(next.FirstTime);
+    // Later saves of the same run keep it so.
+    SaveGeneralDataVersion(store, data);
+    LoadGeneralData(SettingsStore(Dir.File("tavo.ini")), next);
+    EXPECT_FALSE(next.FirstTime);
 }
 
 TEST_F(GeneralDataTest, FiltersRoundTrip) {

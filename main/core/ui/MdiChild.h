@@ -34,6 +34,10 @@ public:
     virtual bool IsModified() const { return false; }
     // The waveform path a seismogram window was opened with; the window list finds it by this.
     virtual QString DocumentPath() const { return {}; }
+    // Asked before the window closes, also when the main window closes (a seismogram window asks
+    // whether to save its changes): false keeps it open, and keeps the main window and the program
+    // running with it.
+    virtual bool CloseQuery() { return true; }
 };
 
 // The MdiChild behind a sub-window (its widget, or the sub-window itself); null for none.

@@ -13,12 +13,15 @@ namespace Tavo {
 namespace {
 
 // Puts the definition's [Info] Z back as it was when the guard was made, and hides the busy box,
-// however the depth loop ends.
+// however the depth loop ends. The trial depths are no change of the user's: the document reports a
+// change only when the definition does not end as it began.
 class DepthRestore {
 public:
     explicit DepthRestore(SignalFile& ADocument)
         : FDocument(ADocument), FExisted(ADocument.Definition().ValueExists("Info", "Z")),
-          FText(ADocument.ReadString("Info", "Z", std::string())) {}
+          FText(ADocument.ReadString("Info", "Z", std::string())) {
+        FDocument.HoldChanges();
+    }
     ~DepthRestore() {
         try {
             if (FExisted)
@@ -27,6 +30,11 @@ public:
                 FDocument.WriteFloat("Info", "Z", 0);
         } catch (...) {
             // A write of a key that was read a moment ago cannot be refused; nothing may leave here.
+        }
+        try {
+            FDocument.ReleaseChanges();
+        } catch (...) {
+            // The owner's change handling failed; the definition itself is as it should be.
         }
         HideProcessing();
     }

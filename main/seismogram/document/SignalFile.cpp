@@ -38,7 +38,20 @@ SignalFile::~SignalFile() {
 const MarkerBaseClass* SignalFile::MarkerDefinitions() const { return FMarkers ? FMarkers : GlobalMarkers; }
 
 void SignalFile::Changed() {
-    if (FOnChange) FOnChange();
+    if (FOnChange && !FChangesHeld) FOnChange();
+}
+
+void SignalFile::HoldChanges() {
+    FHeldText = FDefinition->Text();
+    FChangesHeld = true;
+}
+
+void SignalFile::ReleaseChanges() {
+    if (!FChangesHeld) return;
+    FChangesHeld = false;
+    const bool changed = FDefinition->Text() != FHeldText;
+    FHeldText.clear();
+    if (changed) Changed();
 }
 
 void SignalFile::ApplyProcessingSettings(const Preferences& APreferences) {

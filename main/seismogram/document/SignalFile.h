@@ -72,6 +72,12 @@ public:
     // WriteDefinition adds while it saves). The marker import of the constructor runs before any
     // callback can be set.
     void SetChangeCallback(std::function<void()> ACallback) { FOnChange = std::move(ACallback); }
+    // Trial values written and put back again (the depth test's depths): between HoldChanges and
+    // ReleaseChanges no change is reported; ReleaseChanges reports one when the definition's text
+    // then differs from its text at HoldChanges, so a definition that ends as it was stays unmodified.
+    // Holds do not nest.
+    void HoldChanges();
+    void ReleaseChanges();
     // The phase-marker definitions the document consults; null (the default) means GlobalMarkers at
     // the moment of use.
     void SetMarkerDefinitions(const MarkerBaseClass* AMarkers) { FMarkers = AMarkers; }
@@ -330,6 +336,8 @@ private:
     NetFileInfo FNetwork;
     const MarkerBaseClass* FMarkers = nullptr;
     std::function<void()> FOnChange;
+    bool FChangesHeld = false;
+    std::string FHeldText; // the definition's text when the hold began
 
     std::vector<double> FTrace;
     std::vector<double> FIntegratedTrace;

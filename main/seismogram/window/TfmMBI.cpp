@@ -218,10 +218,14 @@ void TfmMBI::resizeEvent(QResizeEvent* AEvent) {
     Guarded([this] { FormResize(); });
 }
 
-void TfmMBI::closeEvent(QCloseEvent* AEvent) {
+bool TfmMBI::CloseQuery() {
     bool canClose = true;
     if (!Guarded([&] { canClose = FormCloseQuery(); })) canClose = false;
-    if (!canClose) {
+    return canClose;
+}
+
+void TfmMBI::closeEvent(QCloseEvent* AEvent) {
+    if (!CloseQuery()) {
         AEvent->ignore();
         return;
     }

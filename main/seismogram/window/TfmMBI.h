@@ -70,6 +70,9 @@ public:
     WindowKind Kind() const override { return wkSeismogram; }
     bool IsModified() const override { return Modified; }
     QString DocumentPath() const override { return FilePath; }
+    // The save question of a modified window; false (Cancel, or a definition that could not be
+    // written) keeps the window open and modified.
+    bool CloseQuery() override;
 
     // ---- the form: properties, modified flag, closing, tabs (TfmMBI.cpp) ---------------------
     // Fills the shared properties dialog, runs it when AShow (else takes OK), and on OK writes it

@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,10 @@ namespace {
 
 std::string ToStd(const QString& AText) { return AText.toStdString(); }
 QString ToQt(const std::string& AText) { return QString::fromStdString(AText); }
+
+// The most characters the user may type as a station name. A longer name read from a file is shown
+// and kept whole until the user edits it; from that edit on the limit holds again.
+constexpr int NameTypingLimit = 4;
 
 // The .ncf files of a folder, sorted by their bytes. A folder setting left empty lists nothing;
 // a missing folder is reported, created and lists nothing.
@@ -253,7 +258,10 @@ TfmNETInfo::TfmNETInfo(QWidget* AOwner) : QWidget(AOwner) {
     };
     Name = new QLineEdit(TabNetData);
     Name->setObjectName(QStringLiteral("Name"));
-    Name->setMaxLength(4);
+    Name->setMaxLength(NameTypingLimit);
+    connect(Name, &QLineEdit::textEdited, this, [this] {
+        if (Name->maxLength() > NameTypingLimit) Name->setMaxLength(NameTypingLimit);
+    });
     Ident = edit("Ident", true);
     Component = new QComboBox(TabNetData);
     Component->setObjectName(QStringLiteral("Component"));
@@ -482,7 +490,9 @@ void TfmNETInfo::ListaSelectItem() {
     }
     // The stored X and Y, whatever the exchange of the network records' getters.
     const Tavo::NetChannel& channel = NetFile.GetChannel(ident);
-    Name->setText(ToQt(channel.Name));
+    const QString name = ToQt(channel.Name);
+    Name->setMaxLength(std::max<int>(NameTypingLimit, static_cast<int>(name.size())));
+    Name->setText(name);
     Ident->setText(QString::number(channel.Ident));
     Component->setEditText(ToQt(channel.Component));
     Magnification->setText(ToQt(Tavo::FloatToStr(channel.Coeff)));

@@ -230,7 +230,7 @@ bool TfmPreferences::TrySaveSettings() {
     try {
         Tavo::SettingsBatch batch(*store);
         store->WriteString("", "Codename", "x86");
-        Tavo::SaveGeneralDataVersion(*store);
+        Tavo::SaveGeneralDataVersion(*store, Tavo::GlobalGeneralData);
         store->WriteString("Directory", "Plugins", Tavo::GetDirectory(Tavo::dkPlugins) + "/");
         store->WriteString("Directory", "Updates", Tavo::GetDirectory(Tavo::dkUpdates) + "/");
         for (const PreferenceSetting& setting : Tavo::PreferenceSettings())

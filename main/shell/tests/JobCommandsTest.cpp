@@ -215,3 +215,27 @@ TEST_F(JobCommands, AFailingPreparationIsAWarningAndNoJob) {
     Window.mSMTStartL1Execute(Window.Action("mSMTStartL1"));
     EXPECT_TRUE(Recorder->Messages().empty());
 }
+
+// The depth test writes each trial depth into the definition and puts the event depth back: a
+// definition that ends as it began leaves the window unmodified, and it closes without a question.
+TEST_F(JobCommands, ADepthTestLeavesASavedWindowUnmodified) {
+    TfmMBI& window = OpenEvent(8);
+    Recorder->SetChoice(Tavo::Choice::Yes);
+    Window.Action(QStringLiteral("mSaveFile"))->trigger();
+    ASSERT_FALSE(window.Modified);
+    const std::string saved = Tavo::Testing::ReadText(Dir.File("event.qci"));
+    Tavo::DefaultPreferences().Set("Depths", "-200|-100|100|200");
+    SetCheck("mDepthTest", true);
+    Recorder->ClearMessages();
+    Start("mSMTStartL2");
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0]->DepthOffsets.size(), 4u);
+    EXPECT_FALSE(window.Modified);
+    EXPECT_FALSE(Window.Action(QStringLiteral("mSaveFile"))->isEnabled());
+    // Closing asks nothing and writes nothing.
+    window.parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Seismograms.isNull());
+    EXPECT_TRUE(Recorder->Messages().empty()) << Recorder->Messages()[0].Text;
+    EXPECT_EQ(Tavo::Testing::ReadText(Dir.File("event.qci")), saved);
+}

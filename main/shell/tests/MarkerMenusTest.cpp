@@ -14,11 +14,13 @@
 #include "main/shell/tests/ShellTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -237,3 +239,34 @@ TEST_F(MarkerMenus, SeismogramCommandsActOnTheActiveWindow) {
 }
 
 } // namespace
+
+// A right click on a pane opens the pane's marker menu and nothing else; the work area's window
+// list opens on the empty part of the work area only.
+TEST_F(MarkerMenus, ARightClickOpensOneMenu) {
+    OpenWindow();
+    auto* sub = qobject_cast<QMdiSubWindow*>(Window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->setGeometry(0, 0, 500, 350);
+    int paneMenus = 0, areaMenus = 0;
+    // Each menu closes as soon as it is up, as a user pressing Escape would.
+    for (auto [menu, count] : {std::pair{Window->MarkerPopupMenu, &paneMenus}, std::pair{Main.MainPopup, &areaMenus}})
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, count] {
+            ++*count;
+            QTimer::singleShot(0, menu, &QMenu::close);
+        });
+    // The clicks come through the window system, which follows a right press with a context menu event.
+    auto rightClick = [this](QWidget* AWidget, QPoint AAt) {
+        QTest::mouseClick(Main.windowHandle(), Qt::RightButton, Qt::NoModifier, AWidget->mapTo(&Main, AAt));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+    };
+    rightClick(Window->Graph1, Window->Graph1->rect().center());
+    EXPECT_EQ(paneMenus, 1);
+    EXPECT_EQ(areaMenus, 0);
+
+    QWidget* area = Main.MdiArea()->viewport();
+    const QPoint empty(area->width() - 20, 20);
+    ASSERT_EQ(area->childAt(empty), nullptr);
+    rightClick(area, empty);
+    EXPECT_EQ(paneMenus, 1);
+    EXPECT_EQ(areaMenus, 1);
+}

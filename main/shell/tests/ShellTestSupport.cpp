@@ -4,6 +4,8 @@
 #include "main/core/platform/ShellServices.h"
 #include "main/core/platform/IniFile.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/core/ui/FileDialogs.h"
+#include "main/seismogram/properties/TfmSeismogramProperties.h"
 #include "main/seismogram/window/TfmMBI.h"
 #include "plugins/readers/common/ReaderModule.h"
 
@@ -35,6 +37,21 @@ std::vector<std::string> RecordingReporter::Warnings() const {
 
 ScopedRecorder::ScopedRecorder() : FPrevious(Tavo::InstallReporter(&FReporter)) {}
 ScopedRecorder::~ScopedRecorder() { Tavo::InstallReporter(FPrevious); }
+
+ScriptedOpening::ScriptedOpening() {
+    InstallFileDialogAnswer([this](QFileDialog&) {
+        if (Answers.empty()) return QStringList();
+        QStringList answer{Answers.front()};
+        Answers.pop_front();
+        return answer;
+    });
+    InstallSeismogramPropertiesRunner([](TfmSeismogramProperties&) { return int(QDialog::Accepted); });
+}
+
+ScriptedOpening::~ScriptedOpening() {
+    InstallSeismogramPropertiesRunner({});
+    InstallFileDialogAnswer({});
+}
 
 void ResetSettings() {
     Tavo::SettingsStore& store = Tavo::Settings();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,18 @@ public:
 private:
     RecordingReporter FReporter;
     Tavo::Reporter* FPrevious;
+};
+
+// For its lifetime the file dialogs answer with the paths queued in Answers, one per dialog (none
+// once the queue is empty), and the seismogram properties dialog with OK: the open command of the
+// File menu runs without a person.
+class ScriptedOpening {
+public:
+    ScriptedOpening();
+    ~ScriptedOpening();
+    ScriptedOpening(const ScriptedOpening&) = delete;
+    ScriptedOpening& operator=(const ScriptedOpening&) = delete;
+    std::deque<QString> Answers;
 };
 
 // Empties the settings store and the headless preferences and folders.

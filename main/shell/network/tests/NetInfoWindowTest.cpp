@@ -307,6 +307,54 @@ TEST_F(NetworkWindow, UpdateWritesAllFieldsOrNothing) {
     EXPECT_EQ(Window->NetFile.GetChannelName(7), "ZZZ");
 }
 
+// A station name longer than the editor's four typed characters, read from a file, passes an
+// unchanged Update line and the save whole; once the user edits the name, the limit holds.
+TEST_F(NetworkWindow, AStoredNameLongerThanTheTypingLimitIsKeptUntilEdited) {
+    Tavo::NetFileInfo network = MakeNetwork({1, 2});
+    network.GetChannel(1).Name = "RUD01";
+    network.GetChannel(2).Name = "KOPALNIA";
+    Write("net.ncf", network);
+    const std::string stored = Tavo::Testing::ReadText(Path("net.ncf"));
+    Make();
+    Choose(QStringLiteral("net.ncf"));
+    ChooseChannel(0);
+    EXPECT_EQ(Window->Name->text(), QStringLiteral("RUD01"));
+    Click(Window->UpdateButton);
+    ChooseChannel(1);
+    EXPECT_EQ(Window->Name->text(), QStringLiteral("KOPALNIA"));
+    Click(Window->UpdateButton);
+    EXPECT_TRUE(Window->Modified);
+    EXPECT_EQ(Window->NetFile.GetChannelName(1), "RUD01");
+    EXPECT_EQ(RowTexts(1)[0], QStringLiteral("KOPALNIA"));
+    Reporter.Answers = {true};
+    Window->SaveModifiedNetFile();
+    EXPECT_EQ(Tavo::Testing::ReadText(Path("net.ncf")), stored);
+
+    const struct {
+        const char* Case;
+        std::function<void(QLineEdit*)> Edit;
+        const char* Name;
+    } edits[] = {
+        {"last letter deleted", [](QLineEdit* AEdit) { QTest::keyClick(AEdit, Qt::Key_End); QTest::keyClick(AEdit, Qt::Key_Backspace); }, "RUD0"},
+        {"typed over", [](QLineEdit* AEdit) { AEdit->selectAll(); QTest::keyClicks(AEdit, QStringLiteral("ABCDEF")); }, "ABCD"},
+        {"typed past the end", [](QLineEdit* AEdit) { QTest::keyClick(AEdit, Qt::Key_End); QTest::keyClicks(AEdit, QStringLiteral("X")); }, "RUD01"},
+        {"shortened, then typed", [](QLineEdit* AEdit) { QTest::keyClick(AEdit, Qt::Key_End); QTest::keyClick(AEdit, Qt::Key_Backspace); QTest::keyClick(AEdit, Qt::Key_Backspace); QTest::keyClicks(AEdit, QStringLiteral("XY")); }, "RUDX"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.Case);
+        ChooseChannel(1);
+        ChooseChannel(0);
+        ASSERT_EQ(Window->Name->text(), QStringLiteral("RUD01"));
+        Window->Name->setFocus();
+        e.Edit(Window->Name);
+        EXPECT_EQ(Window->Name->text(), QLatin1String(e.Name));
+        Click(Window->UpdateButton);
+        EXPECT_EQ(Window->NetFile.GetChannelName(1), e.Name);
+        // Back to the stored name for the next case.
+        Window->NetFile.GetChannel(1).Name = "RUD01";
+    }
+}
+
 TEST_F(NetworkWindow, RemovingAChannelChoosesTheRowThatTakesItsPlace) {
     Write("net.ncf", MakeNetwork({1, 2, 3}));
     Make();

@@ -35,11 +35,15 @@ TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
         EXPECT_EQ(&Tavo::CurrentPreferences(), fmPreferences);
         // The wizard of the first start, closed as it opened: its profile (the simple layered model).
         std::string wizard;
+        // What a program killed while the wizard shows would find at its next start.
+        std::string firstTimeWhileShown;
         QTimer wizardCloser;
-        QObject::connect(&wizardCloser, &QTimer::timeout, [&wizard] {
+        QObject::connect(&wizardCloser, &QTimer::timeout, [&wizard, &firstTimeWhileShown] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !wizard.empty()) return;
             wizard = modal->objectName().toStdString();
+            firstTimeWhileShown =
+                Tavo::SettingsStore(Tavo::Settings().FileName()).ReadString("Globals", "FirstTime", "<missing>");
             modal->close();
         });
         wizardCloser.start(10);
@@ -47,6 +51,7 @@ TEST(PreferencesInProgram, StartUpLoadsTheSettingsAndF12ShowsTheWindow) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.FirstPaintDone(); }, 10000));
         wizardCloser.stop();
         EXPECT_EQ(wizard, "fmCreator");
+        EXPECT_EQ(firstTimeWhileShown, "<missing>");
         EXPECT_EQ(Tavo::CurrentPreferences().Integer("ChCount"), 48);
         EXPECT_EQ(Tavo::CurrentPreferences().Integer("V"), 5000);
         EXPECT_EQ(Tavo::CurrentPreferences().Integer("dd"), 45);

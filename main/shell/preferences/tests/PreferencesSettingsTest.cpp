@@ -42,7 +42,8 @@ TEST_F(PreferencesTest, FreshAccountStoresEveryDefault) {
             << setting.Section << "\\" << setting.Key;
     }
     EXPECT_GT(stored, 120);
-    EXPECT_EQ(store.ReadString("Globals", "FirstTime", ""), "0");
+    // A first run is stored as ended only once its configuration tool has finished.
+    EXPECT_EQ(store.ReadString("Globals", "FirstTime", "<missing>"), "<missing>");
     const char* root[][2] = {{"Codename", "x86"}, {"Language", "en"}, {"MajorVersion", "3"}, {"MinorVersion", "9"},
                              {"Release", "3"}};
     for (const auto& value : root) EXPECT_EQ(store.ReadString("", value[0], ""), value[1]) << value[0];
