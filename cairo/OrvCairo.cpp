@@ -308,13 +308,13 @@ void OrvCairo::FillPreserve() {
     Recover();
 }
 
-void OrvCairo::Text(double x, double y, const std::string& text, OrvCairo_HorizontalAlignment horizontal,
-                    OrvCairo_VerticalAlignment vertical) {
-    if (!Context) return;
-    const std::string utf8 = Tavo::DecodeText(text);
-    cairo_text_extents_t extents;
-    cairo_text_extents(Context, utf8.c_str(), &extents);
-    double dx = 0.0, dy = 0.0;
+namespace {
+
+// Where Text puts the pen for its alignment.
+void TextOrigin(const cairo_text_extents_t& extents, OrvCairo_HorizontalAlignment horizontal,
+                OrvCairo_VerticalAlignment vertical, double& dx, double& dy) {
+    dx = 0.0;
+    dy = 0.0;
     switch (horizontal) {
     case chaLeft: break;
     case chaCenter: dx = -extents.width / 2.0; break;
@@ -325,9 +325,32 @@ void OrvCairo::Text(double x, double y, const std::string& text, OrvCairo_Horizo
     case cvaCenter: dy = extents.height / 2.0; break;
     case cvaBaseline: break;
     }
+}
+
+} // namespace
+
+void OrvCairo::Text(double x, double y, const std::string& text, OrvCairo_HorizontalAlignment horizontal,
+                    OrvCairo_VerticalAlignment vertical) {
+    if (!Context) return;
+    const std::string utf8 = Tavo::DecodeText(text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(Context, utf8.c_str(), &extents);
+    double dx, dy;
+    TextOrigin(extents, horizontal, vertical, dx, dy);
     cairo_move_to(Context, x + dx, y + dy);
     cairo_show_text(Context, utf8.c_str());
     Recover();
+}
+
+LabelBox OrvCairo::TextBox(double x, double y, const std::string& text, OrvCairo_HorizontalAlignment horizontal,
+                           OrvCairo_VerticalAlignment vertical) {
+    if (!Context) return LabelBox::At(x, y, 0.0, 0.0);
+    const std::string utf8 = Tavo::DecodeText(text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(Context, utf8.c_str(), &extents);
+    double dx, dy;
+    TextOrigin(extents, horizontal, vertical, dx, dy);
+    return LabelBox::At(x + dx + extents.x_bearing, y + dy + extents.y_bearing, extents.width, extents.height);
 }
 
 } // namespace Orvanda

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "cairo/OrvCairoColor.h"
+#include "cairo/OrvCairoLabels.h"
 
 namespace Orvanda {
 
@@ -87,6 +88,9 @@ public:
     // Text aligned by its ink extents at (x, y).
     void Text(double x, double y, const std::string& text, OrvCairo_HorizontalAlignment horizontal,
               OrvCairo_VerticalAlignment vertical);
+    // The box the ink of Text with the same arguments covers, in the current font.
+    LabelBox TextBox(double x, double y, const std::string& text, OrvCairo_HorizontalAlignment horizontal,
+                     OrvCairo_VerticalAlignment vertical);
 
     cairo_surface_t* GetSurface() const { return Surface; }
     cairo_t* GetContext() const { return Context; }

@@ -95,7 +95,7 @@ void OrvCairo_Meca::DoubleCouple(double strike, double dip) {
     Polygon(x, y, n, NodalPlaneColor, false, NodalPlaneColor, NodalPlaneWidth);
 }
 
-void OrvCairo_Meca::Axis(OrvCairo_Axis axis, const std::string& label) {
+void OrvCairo_Meca::AxisPoint(OrvCairo_Axis axis, double& x, double& y) const {
     // An axis given by its upward end is shown by its downward end.
     if (axis.Plunge < 0.0) {
         axis.Plunge = -axis.Plunge;
@@ -106,13 +106,51 @@ void OrvCairo_Meca::Axis(OrvCairo_Axis axis, const std::string& label) {
     // The label sits at the axis point of the ball's own projection, kept inside the ball.
     double rho = ProjectionRadius((90.0 - axis.Plunge) * DegToRad / 2.0);
     rho = std::isnan(rho) ? 0.0 : std::min(rho, 0.97);
-    double x = CenterX + rho * s * Radius;
-    double y = CenterY - rho * c * Radius;
+    x = CenterX + rho * s * Radius;
+    y = CenterY - rho * c * Radius;
     Project(x, y);
+}
+
+void OrvCairo_Meca::Axis(OrvCairo_Axis axis, const std::string& label) {
+    double x, y;
+    AxisPoint(axis, x, y);
     ColorB(0, 0, 0, 255);
     Font(AxisFontName, AxisFontSize, cfsNormal);
     Text(x, y, label, chaCenter, cvaCenter);
     Stroke();
+}
+
+LabelBox OrvCairo_Meca::AxisBox(OrvCairo_Axis axis, const std::string& label) {
+    double x, y;
+    AxisPoint(axis, x, y);
+    Font(AxisFontName, AxisFontSize, cfsNormal);
+    return TextBox(x, y, label, chaCenter, cvaCenter);
+}
+
+std::vector<LabelBox> OrvCairo_Meca::StationNames(const std::vector<StationName>& names,
+                                                  const std::vector<LabelBox>& keepClear) {
+    Font(StationFontName, StationFontSize, cfsNormal);
+    std::vector<LabelAnchor> anchors;
+    std::vector<LabelBox> inks; // each name's ink where DrawStationMarker writes it
+    for (const StationName& name : names) {
+        const LabelBox ink = TextBox(name.X, name.Y + 1.3 * StationSize, name.Label, chaCenter, cvaTop);
+        inks.push_back(ink);
+        anchors.push_back({name.X, name.Y, StationSize, ink.Width(), ink.Height(), ink.Top - name.Y});
+    }
+    const std::vector<PlacedLabel> placed =
+        PlaceLabels(anchors, keepClear, LabelBox::At(0.0, 0.0, double(Width), double(Height)));
+    std::vector<LabelBox> drawn;
+    Color(StationNameColor);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (!placed[i].Placed) continue;
+        // The same text moved from its place under the symbol to the place found.
+        const LabelBox& box = placed[i].Box;
+        Text(names[i].X + box.Left - inks[i].Left, names[i].Y + 1.3 * StationSize + box.Top - inks[i].Top,
+             names[i].Label, chaCenter, cvaTop);
+        drawn.push_back(box);
+    }
+    Stroke();
+    return drawn;
 }
 
 void OrvCairo_Meca::Station(double azimuth, double takeoff, double value, const std::string& label, double& x,

@@ -10,6 +10,7 @@
 // else. The lower hemisphere is shown; UpperHemisphere reflects every point through the centre.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cairo/OrvCairo.h"
 
@@ -62,6 +63,18 @@ public:
     void DoubleCouple(double strike, double dip);
     // Label of a principal axis ("P", "T") at its projected point.
     void Axis(OrvCairo_Axis axis, const std::string& label);
+    // The surface point where Axis writes the label of an axis, and the box its ink covers.
+    void AxisPoint(OrvCairo_Axis axis, double& x, double& y) const;
+    LabelBox AxisBox(OrvCairo_Axis axis, const std::string& label);
+    // Names of stations already drawn without them (ShowStationNames off) at their surface points:
+    // each under its symbol as DrawStationMarker writes it, or moved to the nearest free place
+    // (PlaceLabels) so that no name covers another or a box of keepClear (the axis labels). A name
+    // without a free place is left out. Answers the boxes of the names written.
+    struct StationName {
+        double X = 0.0, Y = 0.0;
+        std::string Label;
+    };
+    std::vector<LabelBox> StationNames(const std::vector<StationName>& names, const std::vector<LabelBox>& keepClear);
     // A station by ray azimuth and take-off angle from the downward vertical (degrees).
     void Station(double azimuth, double takeoff, double value, const std::string& label, double& x, double& y);
     // A station by ray: ray[1], ray[2], ray[3] are the north, east and downward components (ray[0]

@@ -8,10 +8,14 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QStackedLayout>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -192,6 +196,18 @@ bool TfmTextWindow::FillGridColumn(const QString& AHeader, int AColumn, const do
     return true;
 }
 
+QSize TfmTextWindow::SizeForLines(const QStringList& ALines) const {
+    const QFontMetrics metrics(Memo->font());
+    int widest = 0;
+    for (const QString& line : ALines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The editor's frame, its document margins and the scroll bar it always shows.
+    const int margins = 2 * Memo->frameWidth() + 2 * int(std::ceil(Memo->document()->documentMargin())) + 4;
+    const int bar = Memo->verticalScrollBar()->sizeHint().width();
+    const int lines = int(std::max<qsizetype>(1, ALines.size()));
+    return QSize(std::max(WindowWidth, widest + margins + bar),
+                 std::max(WindowHeight, lines * metrics.lineSpacing() + margins + bar));
+}
+
 TfmTextWindow* ShowTextWindow(int AMode, const QStringList& ALines, const QString& ACaption, bool AStripMarkup) {
     auto* window = new TfmTextWindow(nullptr, AMode);
     const QStringList lines = AStripMarkup ? StripMarkupLines(ALines) : ALines;
@@ -199,6 +215,14 @@ TfmTextWindow* ShowTextWindow(int AMode, const QStringList& ALines, const QStrin
     window->Memo->setPlainText(lines.join(QLatin1Char('\n')));
     window->Memo->setUpdatesEnabled(true);
     window->setWindowTitle(ACaption);
-    AddMdiChild(window);
+    const QSize wanted = window->SizeForLines(lines);
+    if (QMdiSubWindow* sub = AddMdiChild(window)) {
+        // The work area gives a new child its content's preferred size, much smaller than its
+        // lines: size it for them, within the area.
+        sub->resize(wanted + (sub->size() - window->size()));
+        KeepInsideArea(sub);
+    } else {
+        window->resize(wanted);
+    }
     return window;
 }

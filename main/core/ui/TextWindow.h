@@ -41,6 +41,10 @@ public:
     bool FillGridColumn(const QString& AHeader, int AColumn, const double* AValues, int ACount, int AStartRow,
                         const char* AFormat);
 
+    // The size that shows the lines in the text editor: the widest line whole and every line,
+    // never below the window's own 600 x 300.
+    QSize SizeForLines(const QStringList& ALines) const;
+
     QPlainTextEdit* Memo;
     QTableWidget* Grid;
 

@@ -192,7 +192,11 @@ void TfmGraph::ShowWindow() {
         return;
     }
     if (QMdiSubWindow* sub = AddMdiChild(this)) {
-        sub->setMinimumSize(600, 500);
+        // The smallest size fits a laptop's work area, and the window stands wholly inside it.
+        QSize smallest(600, 500);
+        if (QMdiArea* area = sub->mdiArea()) smallest = smallest.boundedTo(area->viewport()->size());
+        sub->setMinimumSize(smallest);
+        KeepInsideArea(sub);
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     }
 }

@@ -41,12 +41,6 @@ QToolBar* CommandLine(QWidget* AOwner, const QString& AName, std::initializer_li
 
 } // namespace
 
-void StateColumnDelegate::initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const {
-    QStyledItemDelegate::initStyleOption(AOption, AIndex);
-    AOption->font.setPixelSize(TfmThreads::ListFontPixels);
-    AOption->fontMetrics = QFontMetrics(AOption->font);
-}
-
 void StateColumnDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                                 const QModelIndex& AIndex) const {
     if (AIndex.column() != ColumnState) {

@@ -45,23 +45,18 @@ inline constexpr std::array<ProcessCommand, 6> ProcessCommands{{
 inline constexpr const char* ActionTagProperty = "Tag";
 
 // Draws the State column: the cell framed, a progress bar (red, yellow when the row is selected) as
-// long as the row's percentage, the state text centred over it. Every cell gets the list's small font.
+// long as the row's percentage, the state text centred over it (black where it lies on the bar).
+// Every cell keeps the list's own font, the desktop's size: a smaller one was hard to read on red.
 class StateColumnDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;
 };
 
 class TfmThreads : public QWidget, public MdiChild {
     Q_OBJECT
 public:
-    // The list's font height, in pixels.
-    static constexpr int ListFontPixels = 9;
-
     // AOptions are those of the supervisor the window makes when it is first shown.
     explicit TfmThreads(QWidget* AOwner = nullptr, SupervisorOptions AOptions = SupervisorOptions());
     // Stops the supervisor, waiting for a running worker, before the list goes.

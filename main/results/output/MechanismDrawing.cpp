@@ -9,6 +9,7 @@
 
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/ColorConversion.h"
+#include "cairo/OrvCairoLabels.h"
 #include "cairo/OrvCairoMeca.h"
 #include "main/engine/InputLimits.h"
 
@@ -60,6 +61,13 @@ void BmpTextOut(QPainter& APainter, double AX, double AY, const QString& AText, 
 void BmpCenteredText(QPainter& APainter, double AX, double AY, const QString& AText) {
     const QFontMetrics metrics(APainter.font());
     BmpTextOut(APainter, AX, AY, AText, metrics.horizontalAdvance(AText) / 2, metrics.height() / 2);
+}
+
+// The cell BmpCenteredText fills with the text in that font.
+Orvanda::LabelBox CenteredTextBox(const QFont& AFont, const QPointF& APoint, const QString& AText) {
+    const QFontMetrics metrics(AFont);
+    const int w = metrics.horizontalAdvance(AText), h = metrics.height();
+    return Orvanda::LabelBox::At(Trunc(APoint.x()) - w / 2, Trunc(APoint.y()) + h / 2, w, h);
 }
 
 void BmpEllipse(QPainter& APainter, double AX1, double AY1, double AX2, double AY2) {
@@ -237,11 +245,40 @@ QImage TfmOutput::CreateMechanismBitmap(int AKind, int ASize, bool AForPrinter, 
     painter.setPen(QPen(fill, 1));
     painter.setBrush(fill);
 
+    // The axis letters' places come first: the station names keep clear of them.
+    struct AxisLetter {
+        QPointF Point;
+        QString Text;
+    };
+    std::vector<AxisLetter> letters;
+    const QFont axisFont = CellFont(face, AForPrinter ? 5 * L : std::max(5 * L, ScreenAxisHeight), true);
+    if (axes && shown && shown->PAxisPlunge >= 0 && shown->TAxisPlunge >= 0) {
+        auto letter = [&](double ATrend, double APlunge, const QString& AText) {
+            const double c = std::cos((90.0 - APlunge) * Rad);
+            const double hl = std::sqrt(std::max(0.0, 1 - c * c));
+            const double rho = ProjectionRadius(projection, std::acos(Cosine(c)) / 2);
+            // A vertical axis stands at the centre.
+            double north = cy, east = cx;
+            if (hl > 0) {
+                north = cy + R * rho * std::cos(ATrend * Rad);
+                east = cx + R * rho * std::sin(ATrend * Rad);
+            }
+            letters.push_back({frame.Place(north, east), AText});
+        };
+        letter(shown->PAxisTrend, shown->PAxisPlunge, "P");
+        letter(shown->TAxisTrend, shown->TAxisPlunge, "T");
+    }
+    std::vector<Orvanda::LabelBox> letterBoxes;
+    for (const AxisLetter& letter : letters) letterBoxes.push_back(CenteredTextBox(axisFont, letter.Point, letter.Text));
+
+    FStationLabelBoxes.clear();
     if (stations) {
         const int count = std::clamp(Job->AddParams.Count, 0, MaxInputLines);
         // On screen the names stay readable on small balls.
-        painter.setFont(CellFont(face, AForPrinter ? 4 * L : std::max(4 * L, ScreenNameHeight), true));
-        const QFontMetrics metrics(painter.font());
+        const QFont nameFont = CellFont(face, AForPrinter ? 4 * L : std::max(4 * L, ScreenNameHeight), true);
+        const QFontMetrics metrics(nameFont);
+        std::vector<Orvanda::LabelAnchor> anchors;
+        std::vector<QString> names;
         for (int k = 1; k <= count; ++k) {
             const double* ga = Job->AddParams.GA[k];
             const double g1 = Cosine(ga[1]), g2 = Cosine(ga[2]), g3 = Cosine(ga[3]);
@@ -262,35 +299,33 @@ QImage TfmOutput::CreateMechanismBitmap(int AKind, int ASize, bool AForPrinter, 
             if (hints) AddHintArea(AX + x, AY + y, L3, k - 1);
             if (Job->ShowStationNames) {
                 const QString name = QString::fromStdString(Job->AddParams.Names[k]).trimmed();
-                painter.setPen(Qt::black);
-                painter.setBrush(Qt::NoBrush);
-                BmpTextOut(painter, x - metrics.horizontalAdvance(name) / 2.0, y + 2 * L3 - metrics.height() / 2.0, name,
-                           0, 0);
+                if (name.isEmpty()) continue;
+                // Under the symbol, as the name stands when nothing is in its way.
+                anchors.push_back({double(x), double(y), double(L3), double(metrics.horizontalAdvance(name)),
+                                   double(metrics.height()), 2 * L3 - metrics.height() / 2.0});
+                names.push_back(name);
             }
         }
+        painter.setFont(nameFont);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        const std::vector<Orvanda::PlacedLabel> placed =
+            Orvanda::PlaceLabels(anchors, letterBoxes, Orvanda::LabelBox::At(0, 0, size, size));
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i].Placed) continue;
+            const Orvanda::LabelBox& box = placed[i].Box;
+            BmpTextOut(painter, box.Left, box.Top, names[i], 0, 0);
+            FStationLabelBoxes.push_back(
+                Orvanda::LabelBox::At(Trunc(box.Left), Trunc(box.Top), box.Width(), box.Height()));
+        }
     }
+    FAxisLetterBoxes = letterBoxes;
 
     // Axis labels: the P and T axes' points.
-    if (axes && shown && shown->PAxisPlunge >= 0 && shown->TAxisPlunge >= 0) {
-        painter.setFont(CellFont(face, AForPrinter ? 5 * L : std::max(5 * L, ScreenAxisHeight), true));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(Qt::black);
-        auto label = [&](double ATrend, double APlunge, const QString& AText) {
-            const double c = std::cos((90.0 - APlunge) * Rad);
-            const double hl = std::sqrt(std::max(0.0, 1 - c * c));
-            const double rho = ProjectionRadius(projection, std::acos(Cosine(c)) / 2);
-            // A vertical axis stands at the centre.
-            double north = cy, east = cx;
-            if (hl > 0) {
-                north = cy + R * rho * std::cos(ATrend * Rad);
-                east = cx + R * rho * std::sin(ATrend * Rad);
-            }
-            const QPointF point = frame.Place(north, east);
-            BmpCenteredText(painter, point.x(), point.y(), AText);
-        };
-        label(shown->PAxisTrend, shown->PAxisPlunge, "P");
-        label(shown->TAxisTrend, shown->TAxisPlunge, "T");
-    }
+    painter.setFont(axisFont);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    for (const AxisLetter& letter : letters) BmpCenteredText(painter, letter.Point.x(), letter.Point.y(), letter.Text);
 
     if (centre) {
         SetPenAndBrush(painter, Qt::red, L2);
@@ -354,27 +389,41 @@ void TfmOutput::DrawMechanism(Orvanda::OrvCairo_Meca& APlotter, int AKind, int A
         APlotter.Tensor(T, N, P);
     }
 
+    // The axis labels' places first: the station names keep clear of them.
+    Orvanda::OrvCairo_Axis pAxis, tAxis;
+    if (shown) {
+        pAxis.Azimuth = shown->PAxisTrend;
+        pAxis.Plunge = shown->PAxisPlunge;
+        tAxis.Azimuth = shown->TAxisTrend;
+        tAxis.Plunge = shown->TAxisPlunge;
+    }
+    std::vector<Orvanda::LabelBox> letterBoxes;
+    if (shown && APlotter.ShowAxes) letterBoxes = {APlotter.AxisBox(pAxis, "P"), APlotter.AxisBox(tAxis, "T")};
+
     if (ARecordHints) ClearHints();
+    FStationLabelBoxes.clear();
     if (APlotter.ShowStations) {
         const bool hints = ARecordHints && preferences.Checked("SMTHints");
         const int count = std::clamp(Job->AddParams.Count, 0, MaxInputLines);
+        const bool names = APlotter.ShowStationNames;
+        APlotter.ShowStationNames = false;
+        std::vector<Orvanda::OrvCairo_Meca::StationName> placed;
         for (int k = 1; k <= count; ++k) {
             const double* ga = Job->AddParams.GA[k];
             const double ray[4] = {0.0, Cosine(ga[1]), Cosine(ga[2]), Cosine(ga[3])};
             double x = 0, y = 0;
             APlotter.Station(ray, Job->AddParams.U[k], Job->AddParams.Names[k], x, y);
             if (hints) AddHintArea(AX + Trunc(x), AY + Trunc(y), Trunc(APlotter.StationSize), k - 1);
+            if (names && !Job->AddParams.Names[k].empty()) placed.push_back({x, y, Job->AddParams.Names[k]});
         }
+        APlotter.ShowStationNames = names;
+        if (names) FStationLabelBoxes = APlotter.StationNames(placed, letterBoxes);
     }
+    FAxisLetterBoxes = letterBoxes;
     if (!shown) return;
     if (APlotter.ShowAxes) {
-        Orvanda::OrvCairo_Axis axis;
-        axis.Azimuth = shown->PAxisTrend;
-        axis.Plunge = shown->PAxisPlunge;
-        APlotter.Axis(axis, "P");
-        axis.Azimuth = shown->TAxisTrend;
-        axis.Plunge = shown->TAxisPlunge;
-        APlotter.Axis(axis, "T");
+        APlotter.Axis(pAxis, "P");
+        APlotter.Axis(tAxis, "T");
     }
     if (APlotter.ShowCenterCross) APlotter.CenterCross();
     if (APlotter.ShowNodalPlanes) {

@@ -14,6 +14,7 @@
 #include "main/results/output/TfmPrintForm.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -70,6 +71,48 @@ QFont PixelFont(const QString& AFace, double APixels) {
     QFont font(AFace);
     font.setPixelSize(std::max(1, int(APixels)));
     return font;
+}
+
+// Follows TextOutMarkup without drawing and notes how far right its text reaches.
+class MeasuringMarkupCanvas : public MarkupCanvas {
+public:
+    MeasuringMarkupCanvas(const QFont& AFont, QPaintDevice* ADevice) : FFont(AFont), FDevice(ADevice) {}
+    QFont Font() const override { return FFont; }
+    void SetFont(const QFont& AFont) override { FFont = AFont; }
+    double TextOut(double AX, double, const QString& AText) override {
+        const double advance = QFontMetricsF(FFont, FDevice).horizontalAdvance(AText);
+        Right = std::max(Right, AX + advance);
+        return advance;
+    }
+    double Right = 0;
+
+private:
+    QFont FFont;
+    QPaintDevice* FDevice;
+};
+
+double WidestMarkupLine(const std::vector<std::string>& ALines, const QFont& AFont, QPaintDevice* ADevice) {
+    double widest = 0;
+    for (const std::string& line : ALines) {
+        MeasuringMarkupCanvas canvas(AFont, ADevice);
+        TfmOutput::TextOutMarkup(canvas, 0, 0, QString::fromStdString(line));
+        widest = std::max(widest, canvas.Right);
+    }
+    return widest;
+}
+
+// APixels when the widest of the lines (with their codes) fits AWidth on the device in a font of
+// that height (PixelFont); else the largest whole-pixel height below it at which it fits.
+double PixelsToFitWidth(const std::vector<std::string>& ALines, const QString& AFace, double APixels, double AWidth,
+                        QPaintDevice* ADevice) {
+    double pixels = std::max(1.0, APixels);
+    while (pixels > 1) {
+        const double widest = WidestMarkupLine(ALines, PixelFont(AFace, pixels), ADevice);
+        if (widest <= AWidth) break;
+        // Widths grow about linearly with the height; the hinting of small sizes may need a step more.
+        pixels = std::max(1.0, std::min(std::floor(pixels) - 1, std::floor(pixels * AWidth / widest)));
+    }
+    return pixels;
 }
 
 } // namespace
@@ -202,19 +245,15 @@ void TfmOutput::PaintPrintPage(QPainter& APainter, int ALX, int ALY, int AWidth,
     APainter.setPen(QPen(Qt::black, 1));
     APainter.setBrush(Qt::white);
 
-    // Header.
+    // Header: its height sets the font, made smaller where the widest line would pass the margin.
     const std::vector<std::string> header = PrintHeaderLines(AChoices.Description);
     const int headerHeight = page.Header.Height();
+    const int pitch = headerHeight / 4;
+    const double headerPixels = PixelsToFitWidth(header, face, APreview ? 0.8 * pitch : 0.8 * 0.25 * headerHeight,
+                                                 page.Header.Width(), APainter.device());
+    APainter.setFont(PixelFont(face, headerPixels));
     for (std::size_t i = 0; i < header.size(); ++i) {
-        double y;
-        if (APreview) {
-            const int pitch = headerHeight / 4;
-            APainter.setFont(PixelFont(face, 0.8 * pitch));
-            y = page.Inner.Top + double(i) * pitch;
-        } else {
-            APainter.setFont(PixelFont(face, 0.8 * 0.25 * headerHeight));
-            y = page.Header.Top + double(i) * 0.2 * headerHeight;
-        }
+        const double y = APreview ? page.Inner.Top + double(i) * pitch : page.Header.Top + double(i) * 0.2 * headerHeight;
         TextOutMarkup(APainter, page.Header.Left, int(y), QString::fromStdString(header[i]));
     }
 
@@ -238,21 +277,25 @@ void TfmOutput::PaintPrintPage(QPainter& APainter, int ALX, int ALY, int AWidth,
         }
     }
 
-    // Reports and footnotes, scaled so the whole result text would fill four fifths of the column.
+    // Reports and footnotes, scaled so the whole result text would fill four fifths of the column,
+    // and smaller where the lines printed would reach past its bottom or its right edge.
     const std::vector<std::string>& report = Job->Wynik;
-    if (report.empty()) return;
+    if (report.empty() || page.Text.Width() <= 0 || page.Text.Height() <= 0) return;
     double weights = 0;
     for (const std::string& line : report) weights += QString::fromStdString(line).size() >= 2 ? 1.0 : 0.7;
-    const double unit = 0.8 * page.Text.Height() / weights;
+    std::vector<std::string> printed = ChosenReportLines(AChoices);
+    const std::size_t reportLines = printed.size();
+    printed.insert(printed.end(), AChoices.Footnotes.begin(), AChoices.Footnotes.end());
+    double last = 0; // the last line's place, in line units
+    for (std::size_t i = 0; i + 1 < printed.size(); ++i) last += i < reportLines && printed[i].empty() ? 0.7 : 1.1;
+    // A text line is about 1.2 units high.
+    const double byHeight = std::min(0.8 * page.Text.Height() / weights, page.Text.Height() / (last + 1.2));
+    const double unit = PixelsToFitWidth(printed, face, byHeight, page.Text.Width(), APainter.device());
     APainter.setFont(PixelFont(face, unit));
     double p = 0;
-    for (const std::string& line : ChosenReportLines(AChoices)) {
-        TextOutMarkup(APainter, page.Text.Left, int(page.Text.Top + p * unit), QString::fromStdString(line));
-        p += line.empty() ? 0.7 : 1.1;
-    }
-    for (const std::string& line : AChoices.Footnotes) {
-        TextOutMarkup(APainter, page.Text.Left, int(page.Text.Top + p * unit), QString::fromStdString(line));
-        p += 1.1;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        TextOutMarkup(APainter, page.Text.Left, int(page.Text.Top + p * unit), QString::fromStdString(printed[i]));
+        p += i < reportLines && printed[i].empty() ? 0.7 : 1.1;
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -45,11 +46,11 @@ using namespace Tavo;
 namespace {
 
 // Widths of the right panel: with the jackknife panel hidden or collapsed to its button, and
-// with the panel open wide enough to read a removed station's name and phase.
+// with the panel open wide enough to read a removed station's name and phase. The narrow width
+// grows where the font needs more for the four page tabs (RightPanelWidth).
 constexpr int RightPanelNarrowWidth = 281;
 constexpr int JacknifePanelWidth = 104;
 constexpr int JacknifeButtonWidth = 12;
-constexpr int RightPanelExpandedWidth = RightPanelNarrowWidth - JacknifeButtonWidth + JacknifePanelWidth;
 
 QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
@@ -173,7 +174,6 @@ TfmOutput::TfmOutput(const SMTThreadStruct& AJob, QWidget* AParent)
     // Right: jackknife list, pages, depth track.
     RightPanel = new QWidget(this);
     RightPanel->setObjectName("RightPanel");
-    RightPanel->setFixedWidth(RightPanelExpandedWidth);
     auto* rightLayout = new QVBoxLayout(RightPanel);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
@@ -190,6 +190,9 @@ TfmOutput::TfmOutput(const SMTThreadStruct& AJob, QWidget* AParent)
 
     PageControl = new QTabWidget(RightPanel);
     PageControl->setObjectName("PageControl");
+    // All four tabs stand whole side by side; the panel is made wide enough for them.
+    PageControl->setUsesScrollButtons(false);
+    PageControl->setElideMode(Qt::ElideNone);
     TabAllSolutions = new QWidget;
     TabAllSolutions->setObjectName("TabAllSolutions");
     auto* allLayout = new QVBoxLayout(TabAllSolutions);
@@ -288,6 +291,7 @@ TfmOutput::TfmOutput(const SMTThreadStruct& AJob, QWidget* AParent)
     TraceNullSolution->Name->setText("Trace-null solution");
     DoubleCoupleSolution->Name->setText("Double couple solution");
 
+    RightPanel->setFixedWidth(RightPanelWidth(true));
     Job->Assign(AJob);
     NominalKey = "N";
     JacknifeKey = "J";
@@ -492,6 +496,27 @@ void TfmOutput::FillPage(int AIndex) {
     Image->update();
 }
 
+TfmOutput::AllPageLayout TfmOutput::LayOutAllPage(int AWidth, int AHeight, int ACaptionHeight) {
+    AllPageLayout layout;
+    const int caption = std::max(0, ACaptionHeight);
+    // The Part's square: a third of the width or the height left under the captions.
+    const int s = std::min(AWidth / 3, AHeight - caption);
+    if (s <= 0) return layout;
+    layout.BallSize = s;
+    const int x = (AWidth / 3 - s) / 2;
+    const int y = (AHeight - caption - s) / 2 + caption;
+    for (int k = 0; k < 3; ++k) {
+        layout.Balls[k] = QRect(x + k * s, y, s, s);
+        layout.Captions[k] = QRect(x + k * s, y - caption, s, caption);
+    }
+    return layout;
+}
+
+QString TfmOutput::AllPageCaption(int AKind) const {
+    const TResults* frame = ResultsFrame(AKind);
+    return frame ? frame->Name->text() : QString();
+}
+
 void TfmOutput::RedrawActivePage() { FillPage(PageControl->currentIndex()); }
 
 void TfmOutput::PageControlChange(int AIndex) { FillPage(AIndex); }
@@ -502,14 +527,21 @@ void TfmOutput::PaintImage(QPainter& APainter) {
     APainter.fillRect(0, 0, width, height, Qt::white);
     const int page = PageControl->currentIndex();
     if (page == 0) {
-        // Three balls side by side; hints over the left one (stations stand alike in all three).
-        const int s = std::min(width / 3, height);
-        if (s <= 0) return;
-        const int y = (height - s) / 2;
-        const int x = (width / 3 - s) / 2;
+        // Three balls side by side under their names; hints over the left one (stations stand
+        // alike in all three).
+        APainter.setFont(Image->font());
+        const AllPageLayout layout = LayOutAllPage(width, height, APainter.fontMetrics().height());
+        if (layout.BallSize <= 0) return;
+        const QFontMetrics metrics = APainter.fontMetrics();
+        APainter.setPen(Qt::black);
         for (int kind = 1; kind <= 3; ++kind) {
-            const QImage ball = CreateMechanismBitmap(kind, s, false, x, y);
-            APainter.drawImage(x + (kind - 1) * s, y, ball);
+            const QRect& place = layout.Balls[kind - 1];
+            const QImage ball = CreateMechanismBitmap(kind, layout.BallSize, false, layout.Balls[0].left(),
+                                                      layout.Balls[0].top());
+            APainter.drawImage(place.topLeft(), ball);
+            const QRect& caption = layout.Captions[kind - 1];
+            APainter.drawText(caption, Qt::AlignCenter,
+                              metrics.elidedText(AllPageCaption(kind), Qt::ElideRight, caption.width()));
         }
         return;
     }
@@ -538,7 +570,7 @@ void TfmOutput::FillJacknifeList() {
     JacknifeList->clear();
     if (!(Job->JacknifeTest && Job->NormType != 0)) {
         EPanel->hide();
-        RightPanel->setFixedWidth(RightPanelNarrowWidth);
+        RightPanel->setFixedWidth(RightPanelWidth(false));
         return;
     }
     const std::size_t n = std::min(Job->SolutionTypes.size(), Job->SolutionDescriptions.size());
@@ -588,9 +620,15 @@ void TfmOutput::DepthTrackChange(int APosition) {
     if (Job->DepthTest) SelectDepthSlot(APosition);
 }
 
-void TfmOutput::EPanelCollapsed() { RightPanel->setFixedWidth(RightPanelNarrowWidth); }
+void TfmOutput::EPanelCollapsed() { RightPanel->setFixedWidth(RightPanelWidth(false)); }
 
-void TfmOutput::EPanelExpanded() { RightPanel->setFixedWidth(RightPanelExpandedWidth); }
+void TfmOutput::EPanelExpanded() { RightPanel->setFixedWidth(RightPanelWidth(true)); }
+
+int TfmOutput::RightPanelWidth(bool AJacknifeOpen) const {
+    // The page control beside the collapsed panel's button, at least as wide as its tab bar.
+    const int pages = std::max(RightPanelNarrowWidth - JacknifeButtonWidth, PageControl->tabBar()->sizeHint().width() + 2);
+    return pages + (AJacknifeOpen ? JacknifePanelWidth : JacknifeButtonWidth);
+}
 
 // ---------------------------------------------------------------------------------------------
 // View commands and status bar

@@ -17,12 +17,14 @@
 // - The window is an MDI child of kind wkSolution (5) for the main window's action states.
 //
 // Everything runs on the main thread. The preferences are read by control name at each use.
+#include "cairo/OrvCairoLabels.h"
 #include "main/core/ui/MdiChild.h"
 #include "main/engine/AddDatas.h"
 #include "main/engine/SMTInputData.h"
 #include "main/engine/SMTThreadStruct.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -163,6 +165,18 @@ public:
     void UpdateStatusBar();
     static void TranslateResultsFrame(TResults* AFrame);
 
+    // Where the "All" page of a paint box of AWidth x AHeight puts the three balls (full,
+    // trace-null, double-couple, side by side) and their names above them, ACaptionHeight high.
+    // BallSize 0: no room for a ball.
+    struct AllPageLayout {
+        int BallSize = 0;
+        QRect Balls[3];
+        QRect Captions[3];
+    };
+    static AllPageLayout LayOutAllPage(int AWidth, int AHeight, int ACaptionHeight);
+    // The name written above a kind's ball on the "All" page (the frame's name).
+    QString AllPageCaption(int AKind) const;
+
     // --- Solutions (kinds 1 full, 2 trace-null, 3 double-couple) ---
     const std::vector<Tavo::FaultSolution>* GetSolutionList(int AKind) const;
     // The solution of a kind the window shows (the first entry whose type is NominalKey, else the
@@ -222,6 +236,10 @@ public:
     const std::vector<int>& HintTops() const { return HintTop; }
     const std::vector<int>& HintBottoms() const { return HintBottom; }
     const std::vector<int>& HintStations() const { return HintStation; }
+    // Where the last ball drawn wrote its station names and its P and T letters, in the ball's
+    // picture (names that found no free place are not among them).
+    const std::vector<Orvanda::LabelBox>& StationLabelBoxes() const { return FStationLabelBoxes; }
+    const std::vector<Orvanda::LabelBox>& AxisLetterBoxes() const { return FAxisLetterBoxes; }
     QString StatusPanelText(int APanel) const;
     // The hint text shown last ("" when none).
     QString ImageHint() const { return FImageHint; }
@@ -264,6 +282,8 @@ private:
     void DepthTrackChange(int APosition);
     void EPanelExpanded();
     void EPanelCollapsed();
+    // The right panel's width with the jackknife list open or not (collapsed or hidden).
+    int RightPanelWidth(bool AJacknifeOpen) const;
     // The main window's action of that name, or this window's own stand-in when there is none.
     QAction* ViewAction(const char* AName);
     // The solutions of a kind whose planes are drawn under the shown one (jackknife test of the
@@ -289,6 +309,7 @@ private:
     bool LowerHemisphere = true;
     bool HasInput = false;
     QString FImageHint;
+    std::vector<Orvanda::LabelBox> FStationLabelBoxes, FAxisLetterBoxes;
     std::vector<QAction*> FOwnActions;
     std::vector<QLabel*> FStatusPanels;
 };

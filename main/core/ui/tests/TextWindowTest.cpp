@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -135,4 +136,36 @@ TEST(TextWindow, ShowTextWindowOpensATextChildInTheMainWindowsArea) {
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+// On a laptop's work area a text solution opens large enough to read: its widest line whole (no
+// sideways scrolling), as many of its lines as the area holds, the whole window inside the area;
+// a short text keeps the window's own 600 x 300.
+TEST(TextWindow, OpensLargeEnoughToShowItsLines) {
+    AreaLink link;
+    link.Area.resize(1366, 560);
+    link.Area.show();
+    MainWindowLink* previous = InstallMainWindowLink(&link);
+    QStringList report;
+    for (int i = 0; i < 75; ++i)
+        report << (i % 5 == 0 ? QStringLiteral("M@s11@o = @b+1.00E+13@n [Nm] M@s12@o = @b-2.00E+12@n [Nm] "
+                                               "M@s13@o = @b-4.60E+12@n [Nm] covariance C@si6@o")
+                              : QStringLiteral("Seismic moment: 1.00E+13[Nm]"));
+    struct Case {
+        QStringList Lines;
+        int VisibleLines;
+    };
+    for (const Case& c : {Case{report, 25}, Case{{QStringLiteral("short")}, 1}}) {
+        TfmTextWindow* window = ShowTextWindow(TfmTextWindow::PrintableTextMode, c.Lines, QStringLiteral("Text"), true);
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = link.Area.subWindowList().last();
+        ASSERT_EQ(sub->widget(), window);
+        EXPECT_TRUE(link.Area.viewport()->rect().contains(sub->geometry()))
+            << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+        EXPECT_GE(window->width(), 600);
+        EXPECT_GE(window->height(), 300);
+        EXPECT_EQ(window->Memo->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(window->Memo->viewport()->height() / window->Memo->fontMetrics().lineSpacing(), c.VisibleLines);
+    }
+    InstallMainWindowLink(previous);
 }

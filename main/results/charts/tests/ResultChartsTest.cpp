@@ -4,14 +4,19 @@
 #include "graph/OrvGraph.h"
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/core/ui/MainWindowLink.h"
 #include "main/results/charts/TfmGraph.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace Orvanda;
 using ChartsTests::DepthTestJob;
@@ -342,4 +347,29 @@ TEST(ResultCharts, AJobWithoutSolutionsGivesEmptyPages) {
     Charts charts(job);
     ASSERT_TRUE(charts.Window);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(charts.Page(p)->SeriesCount(), 0);
+}
+
+// On a laptop's work area, charts opened one after another (each placed below the last by the
+// work area) stand wholly inside it, at least as large as the window's smallest size allows.
+TEST(ResultCharts, OpenWhollyInsideTheWorkArea) {
+    struct Link : MainWindowLink {
+        QMdiArea Area;
+        QMdiArea* MdiArea() override { return &Area; }
+    } link;
+    link.Area.resize(1366, 560);
+    link.Area.show();
+    MainWindowLink* previous = InstallMainWindowLink(&link);
+    std::vector<std::unique_ptr<Charts>> charts;
+    for (int k = 0; k < 5; ++k) {
+        charts.push_back(std::make_unique<Charts>(DepthTestJob(false)));
+        ASSERT_TRUE(charts.back()->Window);
+        const QWidget* frame = charts.back()->Window->Frame();
+        ASSERT_NE(frame, charts.back()->Window.data()) << "not in the work area";
+        EXPECT_TRUE(link.Area.viewport()->rect().contains(frame->geometry()))
+            << k << ": " << frame->geometry().x() << "," << frame->geometry().y() << " "
+            << frame->geometry().width() << "x" << frame->geometry().height();
+        EXPECT_GE(frame->height(), 459) << k;
+    }
+    charts.clear();
+    InstallMainWindowLink(previous);
 }

@@ -443,3 +443,27 @@ TEST_F(ProcessingWindow, ReportsOpenInTextWindowsWithoutMarkup) {
 }
 
 } // namespace
+
+// The rows, and the State text over its red bar, are written in the list's own font (the
+// desktop's size), not in a smaller one: each row is a whole line of that font high and the
+// State text's ink is as tall as that font's capitals.
+TEST_F(ProcessingWindow, TheStateTextIsWrittenAtTheListsFontSize) {
+    Make();
+    const int finished = RunToEnd("finished", 1);
+    QTreeView& list = *Window->ThreadsList;
+    const QFontMetrics metrics(list.font());
+    const QRect cell = list.visualRect(Rows().index(RowOf(finished), ColumnState));
+    EXPECT_GE(cell.height(), metrics.height());
+    const QImage picture = list.viewport()->grab().toImage();
+    // Rows of the cell holding the dark ink of the text "Finished" (rows dark all across are the
+    // frames of the cell and of its bar).
+    int top = cell.bottom(), bottom = cell.top();
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        int dark = 0;
+        for (int x = cell.left() + 2; x <= cell.right() - 2; ++x) dark += picture.pixelColor(x, y).lightness() < 60;
+        if (dark == 0 || dark > (cell.width() - 4) * 9 / 10) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    EXPECT_GE(bottom - top + 1, metrics.capHeight()) << "ink from " << top << " to " << bottom;
+}

@@ -5,6 +5,7 @@
 #include "main/core/OrvException.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/testing/TestFiles.h"
+#include "cairo/OrvCairoMeca.h"
 
 #include <QListWidget>
 #include <QXmlStreamReader>
@@ -235,4 +236,42 @@ TEST_F(MechanismDrawingTest, PicturesExportInEachFormatAndUnwritablePathsThrow) 
         EXPECT_THROW(window.ExportPicture(3, 64, type, dir.File("b.png/x")), Orvanda::OrvEIOError) << type;
     // The window's hints are not touched by an export.
     EXPECT_TRUE(window.HintLefts().empty());
+}
+
+// The example's stations crowd each other and the P letter (RUD11, RUD04 and P; RUD08 and
+// RUD12): on the bitmap (screen and printer) and through cairo, in both hemispheres, every name is
+// written, inside the ball's picture, and no name covers another or a P or T letter.
+TEST_F(MechanismDrawingTest, StationNamesCoverNeitherEachOtherNorTheAxisLetters) {
+    auto job = ExampleStationsJob();
+    ASSERT_EQ(job->AddParams.Count, 12);
+    TfmOutput window(*job);
+    auto overlap = [](const Orvanda::LabelBox& A, const Orvanda::LabelBox& B) {
+        return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+    };
+    for (bool lower : {true, false}) {
+        window.UpdateOutput(lower ? 6007 : 6008);
+        for (int size : {260, 420, 900}) {
+            for (const char* renderer : {"screen", "printer", "cairo"}) {
+                const std::string what = std::string(renderer) + " " + std::to_string(size) + (lower ? " lower" : " upper");
+                if (std::string(renderer) == "cairo") {
+                    Orvanda::OrvCairo_Meca plotter{unsigned(size), unsigned(size), Orvanda::ctImage, ""};
+                    window.DrawMechanism(plotter, 3, 0, 0, false);
+                } else {
+                    window.CreateMechanismBitmap(3, size, std::string(renderer) == "printer", -1, -1);
+                }
+                const std::vector<Orvanda::LabelBox>& names = window.StationLabelBoxes();
+                const std::vector<Orvanda::LabelBox>& letters = window.AxisLetterBoxes();
+                EXPECT_EQ(letters.size(), 2u) << what;
+                EXPECT_EQ(names.size(), 12u) << what;
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    EXPECT_GE(names[i].Left, 0) << what;
+                    EXPECT_GE(names[i].Top, 0) << what;
+                    EXPECT_LE(names[i].Right, size) << what;
+                    EXPECT_LE(names[i].Bottom, size) << what;
+                    for (const Orvanda::LabelBox& letter : letters) EXPECT_FALSE(overlap(names[i], letter)) << what << " " << i;
+                    for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(overlap(names[i], names[k])) << what << " " << i << " " << k;
+                }
+            }
+        }
+    }
 }

@@ -11,8 +11,11 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace Tavo;
 
@@ -61,6 +64,43 @@ std::unique_ptr<SMTThreadStruct> EngineJob(std::int8_t ANorm, bool AJackknife, c
                                                  0.02, 9 + std::uint32_t(k));
         job.DepthAddDatas[k] = JobTests::MakeAddDatas(job.DepthInputs[k]);
     }
+    item.SetState(JobRunning);
+    SMTThread::Execute(&item);
+    if (item.GetState() != JobCompleted) std::abort();
+    return std::move(item.Job);
+}
+
+std::unique_ptr<SMTThreadStruct> ExampleStationsJob() {
+    struct Place {
+        const char* Name;
+        double X, Y, Z; // east, north, up of the station, m
+    };
+    const Place places[] = {
+        {"RUD01", 1200, 300, 0},   {"RUD02", 800, 1500, 10},   {"RUD03", -400, 2100, 5},
+        {"RUD04", -1700, 900, 0},  {"RUD05", -2300, -600, 12}, {"RUD06", -1100, -1900, 8},
+        {"RUD07", 300, -2600, 0},  {"RUD08", 1800, -1400, 4},  {"RUD09", 2900, 200, 15},
+        {"RUD10", 2200, 2400, 6},  {"RUD11", -3100, 2500, 3},  {"RUD12", 3500, -3000, 9},
+    };
+    constexpr double Deg = 180.0 / 3.14159265358979323846;
+    std::vector<Testing::Station> stations;
+    for (const Place& p : places) {
+        const double up = p.Z + 800;
+        const double horizontal = std::hypot(p.X, p.Y);
+        // Straight rays up from the source: take-off angles from the downward vertical above 90.
+        stations.push_back({std::atan2(p.X, p.Y) * Deg, 180 - std::atan2(horizontal, up) * Deg,
+                            std::hypot(horizontal, up), 2900, 5000});
+    }
+    ThreadItem item;
+    item.Job = std::make_unique<SMTThreadStruct>();
+    SMTThreadStruct& job = *item.Job;
+    SetCommonFields(job);
+    job.NormType = 1;
+    job.st = job.dc = job.ax = 1;
+    job.ShowStationNames = true;
+    job.NominalInput = Testing::BuildInput(stations, Testing::DoubleCouple(30, 60, 90, 1e13), 0.02, 5);
+    for (std::size_t k = 0; k < job.NominalInput.InputData.size() && k < std::size(places); ++k)
+        job.NominalInput.InputData[k].name = places[k].Name;
+    job.AddParams = JobTests::MakeAddDatas(job.NominalInput);
     item.SetState(JobRunning);
     SMTThread::Execute(&item);
     if (item.GetState() != JobCompleted) std::abort();
@@ -146,11 +186,15 @@ TfmOutput* FakeMainWindow::ActiveResultWindow() const {
 PdfPrintDialogs::PdfPrintDialogs(const std::string& APdf, bool AConfirm)
     : FPdf(APdf), FConfirm(AConfirm), FPrevious(InstallPrintDialogs(this)) {}
 
+PdfPrintDialogs::PdfPrintDialogs(const std::string& APdf, QPageSize::PageSizeId APaper)
+    : FPdf(APdf), FConfirm(true), FPaper(APaper), FPrevious(InstallPrintDialogs(this)) {}
+
 PdfPrintDialogs::~PdfPrintDialogs() { InstallPrintDialogs(FPrevious); }
 
 bool PdfPrintDialogs::ExecPrintDialog(QPrinter& APrinter, QWidget*) {
     ++Asked;
     APrinter.setOutputFormat(QPrinter::PdfFormat);
+    if (FPaper) APrinter.setPageSize(QPageSize(*FPaper));
     // An office printer's resolution keeps the balls small enough for the sanitizer build.
     APrinter.setResolution(300);
     APrinter.setOutputFileName(QString::fromStdString(FPdf));
@@ -162,6 +206,27 @@ std::string PdfText(const std::string& APdf) {
     process.start("pdftotext", {"-layout", QString::fromStdString(APdf), "-"});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return std::string();
     return process.readAllStandardOutput().toStdString();
+}
+
+PdfPage PdfWords(const std::string& APdf) {
+    PdfPage page;
+    QProcess process;
+    process.start("pdftotext", {"-bbox", QString::fromStdString(APdf), "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return page;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpression size(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    if (const QRegularExpressionMatch m = size.match(html); m.hasMatch()) {
+        page.Width = m.captured(1).toDouble();
+        page.Height = m.captured(2).toDouble();
+    }
+    const QRegularExpression word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        page.Words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return page;
 }
 
 FileDialogScope::FileDialogScope(const std::string& APath) : Path(APath) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QPageSize>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ namespace OutputTests {
 std::unique_ptr<Tavo::SMTThreadStruct> EngineJob(std::int8_t ANorm, bool AJackknife,
                                                  const std::vector<double>& AOffsets, int AStations = 10,
                                                  int ADepthLines = 8);
+
+// An L2 job inverted by the engine for the example event's twelve stations RUD01..RUD12 around its
+// thrust (strike 30, dip 60, rake 90, 800 m below them), with every view element and the station
+// names on: names that crowd each other and the P letter on the ball.
+std::unique_ptr<Tavo::SMTThreadStruct> ExampleStationsJob();
 
 // A job with one nominal solution of the given north-east-down tensor (elements M11, M12, M13,
 // M22, M23, M33), planes and axes as given, and stations from rays (north, east, down) with
@@ -55,10 +62,12 @@ private:
     MainWindowLink* FPrevious;
 };
 
-// The print dialogs: confirm (or not) and print into a PDF file.
+// The print dialogs: confirm (or not) and print into a PDF file, on the printer's paper or on the
+// paper chosen as a user would in the dialog.
 class PdfPrintDialogs : public PrintDialogFactory {
 public:
     explicit PdfPrintDialogs(const std::string& APdf, bool AConfirm = true);
+    PdfPrintDialogs(const std::string& APdf, QPageSize::PageSizeId APaper);
     ~PdfPrintDialogs() override;
     bool ExecPrintDialog(QPrinter& APrinter, QWidget* AOwner) override;
     int Asked = 0;
@@ -66,11 +75,23 @@ public:
 private:
     std::string FPdf;
     bool FConfirm;
+    std::optional<QPageSize::PageSizeId> FPaper;
     PrintDialogFactory* FPrevious;
 };
 
 // The text of a PDF file by pdftotext (empty when the file is missing or unreadable).
 std::string PdfText(const std::string& APdf);
+
+// The words of a one-page PDF file with their boxes in points (pdftotext -bbox), and the page's size.
+struct PdfWord {
+    QString Text;
+    double Left, Top, Right, Bottom;
+};
+struct PdfPage {
+    double Width = 0, Height = 0;
+    std::vector<PdfWord> Words;
+};
+PdfPage PdfWords(const std::string& APdf);
 
 // Answers the next file dialogs with the path (empty: Cancel) and notes what they showed.
 class FileDialogScope {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPageSize>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
@@ -169,13 +170,13 @@ TEST_F(PrintoutTest, OnlyTheDoubleCoupleTakesTheTopSlotAndItsBlock) {
 
 TEST_F(PrintoutTest, ShortOrEmptyResultTextsPrintWhatTheyHave) {
     PdfPrintDialogs dialogs(FPdf);
-    // An older file's short text: each block stops at the end of the list.
-    // The lines are sized for the whole (short) text, so only the start of a line fits the page.
+    // An older file's short text: each block stops at the end of the list. Sized for the whole
+    // (short) text the lines would be too large for the column; they are made to fit it.
     FWindow->JobCopy().Wynik = {"@bFull solution@n", "line two", "", "line four"};
     Print(nullptr);
     std::string text = PdfText(FPdf);
     EXPECT_NE(text.find("Full"), std::string::npos) << text;
-    EXPECT_EQ(text.find("line"), std::string::npos) << text;
+    EXPECT_EQ(text.find("line"), std::string::npos) << text; // n / 3 = 1 line per block
     EXPECT_EQ(Warnings(), "");
 
     FWindow->JobCopy().Wynik.clear();
@@ -305,4 +306,58 @@ TEST_F(PrintoutTest, PreviewFollowsTheDialogWithoutTouchingTheWindow) {
     EXPECT_TRUE(FWindow->PrintTraceNullSolution);
     EXPECT_EQ(FWindow->JobCopy().Description, "");
     EXPECT_EQ(FWindow->JobCopy().DBSFile, FJob->DBSFile);
+}
+
+TEST_F(PrintoutTest, EveryWordStaysInsideThePageMargins) {
+    // A jackknife job with long station names, a long description and a long footnote, printed
+    // with each solution alone and with all three, on A4 and on Letter.
+    auto job = EngineJob(1, true, {});
+    for (int k = 1; k <= job->AddParams.Count; ++k)
+        job->AddParams.Names[k] = "STATION-WITH-A-LONG-NAME-" + std::to_string(k);
+    for (SMTInputLine& line : job->NominalInput.InputData) line.name = "STATION-WITH-A-LONG-NAME-" + line.name;
+    job->DBSFile = {"Region = Legnickie Pole, Lower Silesian Copper District, mining panel G-23 west wing",
+                    "Checked = yes"};
+    FWindow = TfmOutput::ShowResultWindow(*job, "margins");
+    struct Choice {
+        const char* What;
+        bool Full, TraceNull, DoubleCouple;
+        int Blocks;
+    };
+    const Choice choices[] = {{"full", true, false, false, 1},
+                              {"trace-null", false, true, false, 1},
+                              {"double couple", false, false, true, 1},
+                              {"all", true, true, true, 3}};
+    const double margin = 0.5 * 72; // the default margin, in points
+    for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        for (const Choice& c : choices) {
+            const std::string what = QPageSize::name(paper).toStdString() + " " + c.What;
+            std::filesystem::remove(FPdf);
+            PdfPrintDialogs dialogs(FPdf, paper);
+            Print([&](TfmPrintForm& AForm) {
+                AForm.Description->setText("Tremor of the night shift in the western wing, checked twice by the "
+                                           "duty seismologist on call");
+                AForm.DrawFullSolution->setChecked(c.Full);
+                AForm.DrawTraceNullSolution->setChecked(c.TraceNull);
+                AForm.DrawDoubleCoupleSolution->setChecked(c.DoubleCouple);
+            });
+            ASSERT_EQ(Warnings(), "") << what;
+            const PdfPage page = PdfWords(FPdf);
+            const QSizeF points = QPageSize(paper).size(QPageSize::Point);
+            EXPECT_NEAR(page.Width, points.width(), 1) << what;
+            EXPECT_NEAR(page.Height, points.height(), 1) << what;
+            ASSERT_GT(page.Words.size(), 20u) << what;
+            int units = 0, footnotes = 0;
+            for (const PdfWord& word : page.Words) {
+                EXPECT_GE(word.Left, margin - 0.5) << what << " " << word.Text.toStdString();
+                EXPECT_LE(word.Right, page.Width - margin + 0.5) << what << " " << word.Text.toStdString();
+                EXPECT_GE(word.Top, margin - 0.5) << what << " " << word.Text.toStdString();
+                EXPECT_LE(word.Bottom, page.Height - margin + 0.5) << what << " " << word.Text.toStdString();
+                if (word.Text == "[Nm]") ++units;
+                if (word.Text == "wing") ++footnotes;
+            }
+            // Every tensor line is whole: three elements with their unit on each of three lines.
+            EXPECT_EQ(units, 9 * c.Blocks) << what;
+            EXPECT_EQ(footnotes, 1) << what;
+        }
+    }
 }

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -130,17 +131,20 @@ TEST_F(ResultWindowTest, PanelsFollowTheTestsOfTheJob) {
         TfmOutput* window = TfmOutput::ShowResultWindow(job, "panels");
         EXPECT_EQ(window->EPanel->isVisible(), c.PanelShown);
         EXPECT_EQ(window->DepthTrack->isVisible(), c.TrackShown);
+        // 281 wide without the jackknife list (wider where the font needs more for the page
+        // tabs), and the list's 92 more when it is open.
+        const int narrow = std::max(281, window->PageControl->tabBar()->sizeHint().width() + 14);
         if (!c.PanelShown) {
-            EXPECT_EQ(window->RightPanel->width(), 281);
+            EXPECT_EQ(window->RightPanel->width(), narrow);
         }
         if (c.PanelShown) {
             ASSERT_EQ(window->JacknifeList->count(), 3);
             EXPECT_EQ(window->JacknifeList->item(0)->text(), "--------");
             EXPECT_EQ(window->JacknifeList->item(1)->text(), "ST1 (P/PE)");
             window->EPanel->SetExpanded(false);
-            EXPECT_EQ(window->RightPanel->width(), 281);
+            EXPECT_EQ(window->RightPanel->width(), narrow);
             window->EPanel->SetExpanded(true);
-            EXPECT_EQ(window->RightPanel->width(), 373);
+            EXPECT_EQ(window->RightPanel->width(), narrow + 92);
         }
         if (c.TrackShown) {
             EXPECT_EQ(window->DepthTrack->maximum(), 2);
@@ -390,4 +394,56 @@ TEST_F(ResultWindowTest, DamagedRecordsAreDrawnWithoutReadingPastTheirLists) {
         EXPECT_FALSE(window->CreateMechanismBitmap(1, 128, true, -1, -1).isNull()) << c.Name;
     }
     EXPECT_TRUE(FReporter->Messages().empty());
+}
+
+// The four page tabs stand whole in the tab bar (none scrolled out of sight, none cut short),
+// with and without the jackknife panel, open or collapsed, whichever page is shown.
+TEST_F(ResultWindowTest, EveryPageTabIsWholeInSight) {
+    for (bool jackknife : {false, true}) {
+        auto job = EngineJob(1, jackknife, {});
+        TfmOutput* window = TfmOutput::ShowResultWindow(*job, "tabs");
+        for (bool expanded : {true, false}) {
+            if (jackknife) window->EPanel->SetExpanded(expanded);
+            for (int page : {3, 0}) {
+                window->PageControl->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                const QTabBar* bar = window->PageControl->tabBar();
+                ASSERT_EQ(bar->count(), 4);
+                for (int i = 0; i < 4; ++i) {
+                    const QRect tab = bar->tabRect(i);
+                    EXPECT_TRUE(bar->rect().contains(tab))
+                        << jackknife << expanded << page << " tab " << i << " at " << tab.x() << " width " << tab.width()
+                        << " of " << bar->width();
+                    EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
+                }
+                EXPECT_LE(bar->tabRect(3).right(), window->PageControl->width()) << jackknife << expanded << page;
+            }
+        }
+    }
+}
+
+// The "All" page names each ball above it: full, trace-null and double couple, left to right.
+TEST_F(ResultWindowTest, AllPageNamesItsThreeBalls) {
+    auto job = EngineJob(1, false, {});
+    TfmOutput* window = TfmOutput::ShowResultWindow(*job, "all");
+    window->PageControl->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    const QImage picture = window->Image->grab().toImage();
+    const TfmOutput::AllPageLayout layout = TfmOutput::LayOutAllPage(
+        window->Image->width(), window->Image->height(), window->Image->fontMetrics().height());
+    ASSERT_GT(layout.BallSize, 100);
+    const QString names[3] = {"Full solution", "Trace-null solution", "Double couple solution"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(window->AllPageCaption(k + 1), names[k]);
+        const QRect caption = layout.Captions[k];
+        EXPECT_TRUE(window->Image->rect().contains(caption)) << k;
+        EXPECT_EQ(caption.bottom() + 1, layout.Balls[k].top()) << k;
+        EXPECT_FALSE(caption.intersects(layout.Balls[k])) << k;
+        if (k > 0) EXPECT_FALSE(caption.intersects(layout.Captions[k - 1])) << k;
+        int ink = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) ++ink;
+        EXPECT_GT(ink, 30) << k;
+    }
 }
