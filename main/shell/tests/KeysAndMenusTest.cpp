@@ -1,8 +1,10 @@
 #include "main/shell/TfmMain.h"
+#include "main/shell/log/TfmLog.h"
 #include "main/shell/WebAddresses.h"
 #include "main/shell/tests/ShellTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +31,11 @@ protected:
         Window.Hooks.CreateThreadsWindow = [this](TfmMain&) { return Threads = new KindChild(wkProcessing); };
         Window.Hooks.ShowPreferences = [this](TfmMain&) { ++PreferencesShown; };
         ASSERT_TRUE(ShowAndWaitForFirstPaint(Window));
+        // The test's program folder has no reader plug-ins, which the start-up reports in a loading
+        // log of its own; the keys below are for the main window, so that log is closed first.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<TfmLog*>(top) && top->isVisible()) top->close();
+        Window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     }
     QMdiSubWindow* SubWindowOf(QWidget* AChild) {
