@@ -125,11 +125,14 @@ TEST_F(Supervisor, RunsOneJobAtATimeEachStartingAtMostTwoPassesAfterThePreviousE
     Make();
     std::vector<int> ids;
     for (const char* name : {"first", "second", "third"}) ids.push_back(Control->AddJob(MakeJob(name)));
+    // Held, the first run is still running when the pass has returned, however quick the stand-in.
+    Stub.Hold(0);
     Control->Pass();
     EXPECT_EQ(List.rowCount(), 1);
     EXPECT_EQ(StateOf(ids[0]), JobRunning);
     EXPECT_EQ(StateOf(ids[1]), JobWaiting);
     EXPECT_EQ(StateOf(ids[2]), JobWaiting);
+    Stub.Release();
     for (std::size_t k = 0; k < ids.size(); ++k) {
         EXPECT_EQ(List.rowCount(), int(k) + 1);
         ASSERT_TRUE(WaitFor([&] { return WorkerEnded(ids[k]); }));
@@ -224,7 +227,8 @@ TEST_F(Supervisor, AFailedJobShowsErrorAndNeverItsResult) {
         DefaultPreferences().SetChecked("AutoViewResult", true);
         Make();
         Stub.SetOutcome(outcome);
-        const int id = RunToEnd(MakeJob("bad"));
+        // A name of its own for each outcome: the stand-in counts the starts of a name.
+        const int id = RunToEnd(MakeJob(outcome == StubInversion::Outcome::Throw ? "bad" : "bad-number"));
         EXPECT_EQ(StateText(id), StateError);
         EXPECT_EQ(Cell(id, ColumnState)->toolTip().toStdString(), Control->FindJob(id)->Job->StatusText);
         EXPECT_FALSE(Control->FindJob(id)->Job->StatusText.empty());
