@@ -92,20 +92,23 @@ TOrvTraceLineSeries::TOrvTraceLineSeries(const std::string& AName, TColor AColor
 
 namespace {
 
-// Largest and smallest of ACount values as comparing them one by one in order gives: a NaN never
+// Copies ACount values to ATo, finding on the way their largest and smallest as comparing them
+// one by one in order gives: a NaN never
 // wins, and of equal values (0 and -0) the first stays. Four running extremes keep the
 // comparisons from waiting on each other; only where an extreme is zero can the order matter.
-void Extremes(const double* AValues, std::size_t ACount, double& AMax, double& AMin) {
+void CopyWithExtremes(const double* AValues, double* ATo, std::size_t ACount, double& AMax, double& AMin) {
     double hi[4] = {-OrvRangeStart, -OrvRangeStart, -OrvRangeStart, -OrvRangeStart};
     double lo[4] = {OrvRangeStart, OrvRangeStart, OrvRangeStart, OrvRangeStart};
     std::size_t i = 0;
     for (; i + 4 <= ACount; i += 4)
         for (int k = 0; k < 4; ++k) {
             const double v = AValues[i + std::size_t(k)];
+            ATo[i + std::size_t(k)] = v;
             hi[k] = v > hi[k] ? v : hi[k];
             lo[k] = v < lo[k] ? v : lo[k];
         }
     for (; i < ACount; ++i) {
+        ATo[i] = AValues[i];
         hi[0] = AValues[i] > hi[0] ? AValues[i] : hi[0];
         lo[0] = AValues[i] < lo[0] ? AValues[i] : lo[0];
     }
@@ -130,12 +133,10 @@ void TOrvTraceLineSeries::Assign(const double* AX, const double* AY, std::size_t
         FX.resize(ACount);
         FY.resize(ACount);
     }
-    std::copy(AX, AX + ACount, FX.begin());
-    std::copy(AY, AY + ACount, FY.begin());
     FCount = ACount;
     ResetRanges();
-    Extremes(FX.data(), ACount, MaxXValue, MinXValue);
-    Extremes(FY.data(), ACount, MaxYValue, MinYValue);
+    CopyWithExtremes(AX, FX.data(), ACount, MaxXValue, MinXValue);
+    CopyWithExtremes(AY, FY.data(), ACount, MaxYValue, MinYValue);
     if (ACount > 0) MaxZValue = MinZValue = 0;
 }
 
