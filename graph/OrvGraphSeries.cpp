@@ -24,34 +24,35 @@ void TOrvGraphSeries::WidenRanges(double AX, double AY) {
     if (AY < MinYValue) MinYValue = AY;
 }
 
+void TOrvGraphSeries::ClearPoints() {
+    Points.clear();
+    ResetRanges();
+}
+
+void TOrvGraphSeries::ResetRanges() {
+    MaxXValue = MaxYValue = MaxZValue = -OrvRangeStart;
+    MinXValue = MinYValue = MinZValue = OrvRangeStart;
+}
+
 TOrvPoint* TOrvGraphSeries::GetPoint(int AIndex) {
-    if (AIndex < 0 || AIndex >= GetN()) return nullptr;
+    if (AIndex < 0 || std::size_t(AIndex) >= Points.size()) return nullptr;
     return &Points[std::size_t(AIndex)];
 }
 
 int TOrvGraphSeries::FindClosestPointX(double AX, double& ADist) {
-    int best = -1;
-    double bestDist = 0;
-    for (int i = 0; i < GetN(); ++i) {
-        const double d = std::fabs(AX - Points[std::size_t(i)].X);
-        if (best < 0 || d < bestDist) {
-            best = i;
-            bestDist = d;
-        }
-    }
-    if (best >= 0) ADist = bestDist;
-    return best;
+    const TOrvPoint* p = Points.data();
+    return ClosestX(Points.size(), [p](std::size_t i) { return p[i].X; }, AX, ADist);
 }
 
 void TOrvGraphSeries::ModifyPointX(int AIndex, double AX) {
-    if (AIndex < 0 || AIndex >= GetN()) return;
+    if (AIndex < 0 || std::size_t(AIndex) >= Points.size()) return;
     Points[std::size_t(AIndex)].X = AX;
     if (AX > MaxXValue) MaxXValue = AX;
     if (AX < MinXValue) MinXValue = AX;
 }
 
 void TOrvGraphSeries::ModifyPointY(int AIndex, double AY) {
-    if (AIndex < 0 || AIndex >= GetN()) return;
+    if (AIndex < 0 || std::size_t(AIndex) >= Points.size()) return;
     Points[std::size_t(AIndex)].Y = AY;
     if (AY > MaxYValue) MaxYValue = AY;
     if (AY < MinYValue) MinYValue = AY;

@@ -6,6 +6,7 @@
 #include "graph/OrvColor.h"
 #include "graph/OrvFont.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -78,12 +79,14 @@ public:
     virtual int FindClosestPointX(double AX, double& ADist);
     virtual int AddPoint(const std::string& ALabel, TColor AColor, double AX, double AY, double AZ);
     virtual TOrvPoint* GetPoint(int AIndex);
+    // Drops every point and the ranges, keeping the storage for the next points.
+    void ClearPoints();
     virtual void DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax,
                             bool ALogX, bool ALogY, bool AReverseX, bool AReverseY) = 0;
     virtual bool GetIgnoreXLim() { return IgnoreXLim; }
     virtual bool GetIgnoreYLim() { return IgnoreYLim; }
 
-    int GetN() const { return int(Points.size()); }
+    virtual int GetN() const { return int(Points.size()); }
     void ModifyPointX(int AIndex, double AX);
     void ModifyPointY(int AIndex, double AY);
     double GetMaxXValue() const { return MaxXValue; }
@@ -106,6 +109,24 @@ protected:
     bool BeginDraw(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax, bool ALogX,
                    bool ALogY, bool AReverseX, bool AReverseY);
     void WidenRanges(double AX, double AY);
+    // The ranges as before the first point.
+    void ResetRanges();
+    // Index of the x value nearest AX among the ACount that AXAt(i) gives (the first of equals,
+    // its distance in ADist), or -1 when there are none.
+    template <class TXAt>
+    static int ClosestX(std::size_t ACount, TXAt AXAt, double AX, double& ADist) {
+        int best = -1;
+        double bestDist = 0;
+        for (std::size_t i = 0; i < ACount; ++i) {
+            const double d = std::fabs(AX - AXAt(i));
+            if (best < 0 || d < bestDist) {
+                best = int(i);
+                bestDist = d;
+            }
+        }
+        if (best >= 0) ADist = bestDist;
+        return best;
+    }
 
     double MaxXValue = -OrvRangeStart, MinXValue = OrvRangeStart;
     double MaxYValue = -OrvRangeStart, MinYValue = OrvRangeStart;

@@ -1,5 +1,8 @@
 #include "graph/OrvLineSeries.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Orvanda {
 
 namespace {
@@ -17,31 +20,26 @@ void TOrvFastLineSeries::LineToPoint(double AX, double AY) {
     if (TryTransferX(AX, x) && TryTransferY(AY, y)) Canvas->LineTo(x, y);
 }
 
-void TOrvFastLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax,
-                                    bool ALogX, bool ALogY, bool AReverseX, bool AReverseY) {
-    if (!BeginDraw(ABitmap, AXMin, AXMax, AYMin, AYMax, ALogX, ALogY, AReverseX, AReverseY) || Points.empty())
-        return;
+template <class TXAt, class TYAt>
+void TOrvFastLineSeries::DrawLine(std::size_t ACount, TXAt AXAt, TYAt AYAt) {
     // Start at the first point that can be placed; points that cannot be placed are skipped.
     std::size_t first = 0;
     int x0 = 0, y0 = 0;
-    while (first < Points.size() &&
-           !(TryTransferX(Points[first].X, x0) && TryTransferY(Points[first].Y, y0)))
-        ++first;
-    if (first == Points.size()) return;
+    while (first < ACount && !(TryTransferX(AXAt(first), x0) && TryTransferY(AYAt(first), y0))) ++first;
+    if (first == ACount) return;
     Canvas->MoveTo(x0, y0);
     Canvas->Pen.Color = LineColor;
     Canvas->Brush.Style = bsSolid;
 
-    const std::size_t n = Points.size();
+    const std::size_t n = ACount;
     const double ratio = double(n) / double(Bitmap->Width());
     if (ratio < DecimationRatio) {
-        for (std::size_t i = 0; i < n; ++i) LineToPoint(Points[i].X, Points[i].Y);
+        for (std::size_t i = 0; i < n; ++i) LineToPoint(AXAt(i), AYAt(i));
         return;
     }
     // One vertical stroke per block at the x of its last point, over the block's y extent, the pen
     // resting at the block's mid value.
     const std::size_t block = std::size_t(ratio);
-    const TOrvPoint* p = Points.data();
     for (std::size_t start = 0; start + block <= n; start += block) {
         // Four independent running extremes, so that the comparisons do not wait on each other;
         // a NaN never wins a comparison and so takes no part.
@@ -51,13 +49,13 @@ void TOrvFastLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AX
         const std::size_t end = start + block;
         for (; i + 4 <= end; i += 4) {
             for (int k = 0; k < 4; ++k) {
-                const double y = p[i + k].Y;
+                const double y = AYAt(i + std::size_t(k));
                 hi[k] = y > hi[k] ? y : hi[k];
                 lo[k] = y < lo[k] ? y : lo[k];
             }
         }
         for (; i < end; ++i) {
-            const double y = p[i].Y;
+            const double y = AYAt(i);
             hi[0] = y > hi[0] ? y : hi[0];
             lo[0] = y < lo[0] ? y : lo[0];
         }
@@ -65,7 +63,7 @@ void TOrvFastLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AX
         const double lo01 = lo[1] < lo[0] ? lo[1] : lo[0], lo23 = lo[3] < lo[2] ? lo[3] : lo[2];
         const double maxY = hi23 > hi01 ? hi23 : hi01;
         const double minY = lo23 < lo01 ? lo23 : lo01;
-        const double x = p[start + block - 1].X;
+        const double x = AXAt(start + block - 1);
         int px;
         if (!TryTransferX(x, px)) continue;
         int yLo, yHi, yMid;
@@ -79,6 +77,100 @@ void TOrvFastLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AX
             Canvas->LineTo(px, yHi);
         }
     }
+}
+
+void TOrvFastLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax,
+                                    bool ALogX, bool ALogY, bool AReverseX, bool AReverseY) {
+    if (!BeginDraw(ABitmap, AXMin, AXMax, AYMin, AYMax, ALogX, ALogY, AReverseX, AReverseY) || Points.empty())
+        return;
+    const TOrvPoint* p = Points.data();
+    DrawLine(Points.size(), [p](std::size_t i) { return p[i].X; }, [p](std::size_t i) { return p[i].Y; });
+}
+
+TOrvTraceLineSeries::TOrvTraceLineSeries(const std::string& AName, TColor AColor)
+    : TOrvFastLineSeries(AName, 0, AColor) {}
+
+namespace {
+
+// Copies ACount values to ATo, finding on the way their largest and smallest as comparing them
+// one by one in order gives: a NaN never
+// wins, and of equal values (0 and -0) the first stays. Four running extremes keep the
+// comparisons from waiting on each other; only where an extreme is zero can the order matter.
+void CopyWithExtremes(const double* AValues, double* ATo, std::size_t ACount, double& AMax, double& AMin) {
+    double hi[4] = {-OrvRangeStart, -OrvRangeStart, -OrvRangeStart, -OrvRangeStart};
+    double lo[4] = {OrvRangeStart, OrvRangeStart, OrvRangeStart, OrvRangeStart};
+    std::size_t i = 0;
+    for (; i + 4 <= ACount; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            const double v = AValues[i + std::size_t(k)];
+            ATo[i + std::size_t(k)] = v;
+            hi[k] = v > hi[k] ? v : hi[k];
+            lo[k] = v < lo[k] ? v : lo[k];
+        }
+    for (; i < ACount; ++i) {
+        ATo[i] = AValues[i];
+        hi[0] = AValues[i] > hi[0] ? AValues[i] : hi[0];
+        lo[0] = AValues[i] < lo[0] ? AValues[i] : lo[0];
+    }
+    AMax = -OrvRangeStart;
+    AMin = OrvRangeStart;
+    for (int k = 0; k < 4; ++k) {
+        AMax = hi[k] > AMax ? hi[k] : AMax;
+        AMin = lo[k] < AMin ? lo[k] : AMin;
+    }
+    // In order, the first value equal to the extreme stays: for a zero extreme, the first zero.
+    if (AMax == 0 || AMin == 0) {
+        const double* zero = std::find(AValues, AValues + ACount, 0.0);
+        if (AMax == 0) AMax = *zero;
+        if (AMin == 0) AMin = *zero;
+    }
+}
+
+} // namespace
+
+void TOrvTraceLineSeries::Assign(const double* AX, const double* AY, std::size_t ACount) {
+    if (FX.size() < ACount) {
+        FX.resize(ACount);
+        FY.resize(ACount);
+    }
+    FCount = ACount;
+    ResetRanges();
+    CopyWithExtremes(AX, FX.data(), ACount, MaxXValue, MinXValue);
+    CopyWithExtremes(AY, FY.data(), ACount, MaxYValue, MinYValue);
+    if (ACount > 0) MaxZValue = MinZValue = 0;
+}
+
+TOrvPoint* TOrvTraceLineSeries::GetPoint(int AIndex) {
+    if (AIndex < 0 || std::size_t(AIndex) >= FCount) return nullptr;
+    FPoint = TOrvPoint(FX[std::size_t(AIndex)], FY[std::size_t(AIndex)], std::string(), LineColor, 0.0f);
+    return &FPoint;
+}
+
+int TOrvTraceLineSeries::AddPoint(const std::string&, TColor, double AX, double AY, double AZ) {
+    if (FX.size() <= FCount) {
+        FX.resize(FCount + 1);
+        FY.resize(FCount + 1);
+    }
+    FX[FCount] = AX;
+    FY[FCount] = AY;
+    ++FCount;
+    WidenRanges(AX, AY);
+    if (AZ > MaxZValue) MaxZValue = AZ;
+    if (AZ < MinZValue) MinZValue = AZ;
+    return GetN();
+}
+
+int TOrvTraceLineSeries::FindClosestPointX(double AX, double& ADist) {
+    const double* x = FX.data();
+    return ClosestX(FCount, [x](std::size_t i) { return x[i]; }, AX, ADist);
+}
+
+void TOrvTraceLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax,
+                                     bool ALogX, bool ALogY, bool AReverseX, bool AReverseY) {
+    if (!BeginDraw(ABitmap, AXMin, AXMax, AYMin, AYMax, ALogX, ALogY, AReverseX, AReverseY) || FCount == 0) return;
+    const double* x = FX.data();
+    const double* y = FY.data();
+    DrawLine(FCount, [x](std::size_t i) { return x[i]; }, [y](std::size_t i) { return y[i]; });
 }
 
 TOrvSemiFastLineSeries::TOrvSemiFastLineSeries(const std::string& AName, int AReserve)

@@ -14,8 +14,39 @@ public:
     void DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax, bool ALogX,
                     bool ALogY, bool AReverseX, bool AReverseY) override;
 
+protected:
+    // The drawing of ACount points whose coordinates AXAt(i) and AYAt(i) give.
+    template <class TXAt, class TYAt>
+    void DrawLine(std::size_t ACount, TXAt AXAt, TYAt AYAt);
+
 private:
     void LineToPoint(double AX, double AY);
+};
+
+// A fast line over a sampled trace whose points are kept as two plain arrays, which each Assign
+// overwrites in place: a long channel redrawn again and again reuses the storage instead of
+// building points anew. Drawn exactly as the fast line draws the same points; Points stays empty,
+// GetN and GetPoint answer from the arrays.
+class TOrvTraceLineSeries : public TOrvFastLineSeries {
+public:
+    TOrvTraceLineSeries(const std::string& AName, TColor AColor);
+    // Replaces the points by (AX[i], AY[i]), i < ACount, and the ranges by theirs; the arrays grow
+    // only for a longer trace than any before.
+    void Assign(const double* AX, const double* AY, std::size_t ACount);
+    const double* XData() const { return FX.data(); }
+
+    int GetN() const override { return int(FCount); }
+    // A copy of point AIndex (no label, the line colour), valid until the next call.
+    TOrvPoint* GetPoint(int AIndex) override;
+    int AddPoint(const std::string& ALabel, TColor AColor, double AX, double AY, double AZ) override;
+    int FindClosestPointX(double AX, double& ADist) override;
+    void DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax, bool ALogX,
+                    bool ALogY, bool AReverseX, bool AReverseY) override;
+
+private:
+    std::vector<double> FX, FY;
+    std::size_t FCount = 0;
+    TOrvPoint FPoint;
 };
 
 class TOrvSemiFastLineSeries : public TOrvGraphSeries {

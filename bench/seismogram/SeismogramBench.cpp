@@ -2,9 +2,10 @@
 // - a slow-forward step (the Right key: shift the window, redraw and paint both panes) on a 10 s
 //   window, on a channel of 2 million samples against one of 20 thousand: the step draws only the
 //   visible samples, so the long channel should cost at most 1.5 times the short one;
-// - a redraw of a whole 2-million-sample channel (both panes built and painted) against the same
-//   two fast-line series built from plain arrays and painted in two bare plot controls: the window's
-//   own work should add at most half again.
+// - a redraw of a whole 2-million-sample channel (both panes refilled and painted) against painting
+//   the same points from ready arrays in two bare plot controls of the panes' size, timed in turn:
+//   from two plain arrays of samples (what the panes paint) and from a fast line's points; at most
+//   2 times each.
 // Each benchmark keeps its mean time per step; the ratios are printed at the end.
 // TAVO_BENCH_SAMPLES sets another length of the long channel.
 #include "main/seismogram/window/TfmMBI.h"
@@ -134,37 +135,57 @@ void SlowForward(benchmark::State& AState, unsigned ASamples, const std::string&
 void BM_SlowForwardLongChannel(benchmark::State& AState) { SlowForward(AState, LongSamples(), "long"); }
 void BM_SlowForwardShortChannel(benchmark::State& AState) { SlowForward(AState, ShortSamples, "short"); }
 
+// Each step in turn, so that all see the same load of a shared machine: a redraw of the whole
+// channel (both panes refilled and painted), then the same points painted from ready arrays in
+// two bare plot controls of the panes' size: the series kind the panes paint (two plain arrays of
+// samples), and the fast line's own points (the plot control's general point storage), each
+// filled once before the timing.
 void BM_WholeChannelRedraw(benchmark::State& AState) {
     auto window = OpenWindow(LongSamples());
     window->WindowStart = 0;
     window->WindowLength = double(LongSamples()) / Rate;
     window->SetTimeWindow(0, window->WindowLength);
-    Measure(AState, "window", [&](benchmark::State&) {
+    const std::vector<double>& time = window->Document.TraceOf(tkTimeAxis);
+    const std::vector<double>* traces[2] = {&window->Document.TraceOf(tkProcessed),
+                                            &window->Document.TraceOf(tkIntegrated)};
+    TOrvGraph arrays[2], points[2];
+    for (int p = 0; p < 2; ++p) {
+        arrays[p].resize(window->Panes[p]->size());
+        auto* trace = new TOrvTraceLineSeries("Seismogram", clNavy);
+        trace->Assign(time.data(), traces[p]->data(), time.size());
+        arrays[p].AddSeries(trace);
+        points[p].resize(window->Panes[p]->size());
+        auto* line = new TOrvFastLineSeries("Seismogram", int(time.size()), clNavy);
+        for (std::size_t i = 0; i < time.size(); ++i) line->AddPoint(std::string(), clNavy, time[i], (*traces[p])[i], 0);
+        points[p].AddSeries(line);
+    }
+    auto repaint = [](TOrvGraph(&AGraphs)[2]) {
+        for (TOrvGraph& graph : AGraphs) {
+            graph.Change();
+            benchmark::DoNotOptimize(graph.Picture().constBits());
+        }
+    };
+    double seconds[3] = {0, 0, 0};
+    long steps = 0;
+    for (auto _ : AState) {
+        const auto t0 = std::chrono::steady_clock::now();
         window->RedrawSeismograms();
         Paint(*window);
-    });
-    AState.SetItemsProcessed(AState.iterations() * LongSamples());
-}
-
-// The same traces as plain arrays, turned into two fast-line series and painted in two plot
-// controls of the panes' size.
-void BM_PlainFastLines(benchmark::State& AState) {
-    auto window = OpenWindow(LongSamples());
-    const std::vector<double> time = window->Document.TraceOf(tkTimeAxis);
-    const std::vector<double> traces[2] = {window->Document.TraceOf(tkProcessed),
-                                           window->Document.TraceOf(tkIntegrated)};
-    TOrvGraph graphs[2];
-    for (int p = 0; p < 2; ++p) graphs[p].resize(window->Panes[p]->size());
-    Measure(AState, "plain", [&](benchmark::State&) {
-        for (int p = 0; p < 2; ++p) {
-            graphs[p].RemoveSeries("Seismogram");
-            auto* series = new TOrvFastLineSeries("Seismogram", int(time.size()) + 1, clNavy);
-            for (std::size_t i = 0; i < time.size(); ++i) series->AddPoint(std::string(), clNavy, time[i], traces[p][i], 0);
-            graphs[p].AddSeries(series);
-            benchmark::DoNotOptimize(graphs[p].Picture().constBits());
-        }
-    });
-    AState.SetItemsProcessed(AState.iterations() * LongSamples());
+        const auto t1 = std::chrono::steady_clock::now();
+        repaint(arrays);
+        const auto t2 = std::chrono::steady_clock::now();
+        repaint(points);
+        const auto t3 = std::chrono::steady_clock::now();
+        seconds[0] += std::chrono::duration<double>(t1 - t0).count();
+        seconds[1] += std::chrono::duration<double>(t2 - t1).count();
+        seconds[2] += std::chrono::duration<double>(t3 - t2).count();
+        ++steps;
+    }
+    if (steps) {
+        MeanSeconds["window"] = seconds[0] / double(steps);
+        MeanSeconds["arrays"] = seconds[1] / double(steps);
+        MeanSeconds["points"] = seconds[2] / double(steps);
+    }
 }
 
 } // namespace
@@ -172,7 +193,6 @@ void BM_PlainFastLines(benchmark::State& AState) {
 BENCHMARK(BM_SlowForwardLongChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlowForwardShortChannel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeChannelRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFastLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -187,7 +207,11 @@ int main(int argc, char** argv) {
     std::printf("\nslow-forward step on a %.0f s window: %u samples %.3f ms, %u samples %.3f ms, ratio %.2f (at most 1.5)\n",
                 WindowSeconds, LongSamples(), MeanSeconds["long"] * 1e3, ShortSamples, MeanSeconds["short"] * 1e3,
                 ratio("long", "short"));
-    std::printf("whole-channel redraw of %u samples: window %.1f ms, plain fast lines %.1f ms, ratio %.2f (at most 1.5)\n",
-                LongSamples(), MeanSeconds["window"] * 1e3, MeanSeconds["plain"] * 1e3, ratio("window", "plain"));
+    std::printf("whole-channel redraw of %u samples: window %.1f ms, painting the points from ready sample arrays "
+                "%.1f ms, ratio %.2f (at most 2)\n",
+                LongSamples(), MeanSeconds["window"] * 1e3, MeanSeconds["arrays"] * 1e3, ratio("window", "arrays"));
+    std::printf("whole-channel redraw of %u samples: window %.1f ms, painting the points from a ready fast line "
+                "%.1f ms, ratio %.2f (at most 2)\n",
+                LongSamples(), MeanSeconds["window"] * 1e3, MeanSeconds["points"] * 1e3, ratio("window", "points"));
     return 0;
 }

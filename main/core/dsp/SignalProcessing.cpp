@@ -2,7 +2,17 @@
 
 #include "main/core/OrvException.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orvanda {
 
@@ -13,13 +23,60 @@ const double Pi = 4.0 * std::atan(1.0);
 const char* const WindowNames[6] = {"von Hann", "Hamming", "Barthannwin", "Nuttallwin", "Blackman-Harris",
                                     "Blackman"};
 
+namespace {
+
+// Storage of the spectra. A spectrum of 2^18 points takes 7 MB; memory fresh from the system is
+// cleared page by page on first use, which costs more than the transform itself, so the blocks of
+// released spectra are kept for the next ones (an analysis takes several spectra of one length).
+class SpectrumBlocks {
+public:
+    double* Take(std::size_t ASize) {
+        {
+            std::lock_guard<std::mutex> lock(FGuard);
+            for (auto it = FKept.begin(); it != FKept.end(); ++it)
+                if (it->second == ASize) {
+                    double* block = it->first;
+                    FKept.erase(it);
+                    return block;
+                }
+        }
+        return new double[ASize];
+    }
+    void Give(double* ABlock, std::size_t ASize) {
+        if (!ABlock) return;
+        {
+            std::lock_guard<std::mutex> lock(FGuard);
+            if (ASize <= MaxKeptSize) {
+                FKept.emplace_back(ABlock, ASize);
+                if (FKept.size() <= MaxKept) return;
+                ABlock = FKept.front().first;
+                FKept.erase(FKept.begin());
+            }
+        }
+        delete[] ABlock;
+    }
+
+private:
+    static constexpr std::size_t MaxKept = 2;                  // a velocity and a displacement spectrum
+    static constexpr std::size_t MaxKeptSize = std::size_t(1) << 23;  // doubles: 64 MB
+    std::mutex FGuard;
+    std::vector<std::pair<double*, std::size_t>> FKept;
+};
+
+// Never destroyed, so that a spectrum released during exit still finds it.
+SpectrumBlocks& Blocks() {
+    static SpectrumBlocks* blocks = new SpectrumBlocks;
+    return *blocks;
+}
+
+} // namespace
+
 fft_data::~fft_data() { Free(); }
 
 void fft_data::Free() {
-    delete[] Frequency;
-    delete[] Amplitude;
-    delete[] Real;
-    delete[] Imag;
+    Blocks().Give(FBlock, FBlockSize);
+    FBlock = nullptr;
+    FBlockSize = 0;
     Frequency = Amplitude = Real = Imag = nullptr;
     Count = 0;
 }
@@ -92,57 +149,262 @@ int BitReverse(int AValue, int ABits) {
     return r;
 }
 
+namespace {
+
+// Cosine and sine of the twiddle of each butterfly group of a 2^m transform. Group g of every
+// stage turns by 2 pi k / N with k = BitReverse(2g, m), whatever the stage, so one table of N / 2
+// entries serves all stages; the values are those cos and sin give for that angle.
+struct Twiddles {
+    int Bits = -1;
+    std::vector<double> Cos, Sin;
+};
+
+std::shared_ptr<const Twiddles> MakeTwiddles(int AM) {
+    auto table = std::make_shared<Twiddles>();
+    table->Bits = AM;
+    const int n = 1 << AM, groups = n / 2;
+    table->Cos.resize(std::size_t(groups));
+    table->Sin.resize(std::size_t(groups));
+    for (int g = 0; g < groups; ++g) {
+        const double theta = 2.0 * Pi * BitReverse(2 * g, AM) / n;
+        table->Cos[std::size_t(g)] = std::cos(theta);
+        table->Sin[std::size_t(g)] = std::sin(theta);
+    }
+    return table;
+}
+
+// The table of the last length asked for: an analysis takes all its spectra at one length.
+std::shared_ptr<const Twiddles> TwiddlesFor(int AM) {
+    static std::mutex guard;
+    static std::shared_ptr<const Twiddles> last;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (last && last->Bits == AM) return last;
+    }
+    std::shared_ptr<const Twiddles> table = MakeTwiddles(AM);
+    std::lock_guard<std::mutex> lock(guard);
+    last = table;
+    return table;
+}
+
+// Two lanes of doubles: each lane rounds exactly as the scalar operation does.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair LoadPair(const double* AFrom) {
+    Pair v;
+    std::memcpy(&v, AFrom, sizeof v);
+    return v;
+}
+
+inline void StorePair(double* ATo, Pair AValue) { std::memcpy(ATo, &AValue, sizeof AValue); }
+
+// One butterfly on (u, x) turned by (C, S), on doubles or on pairs of them.
+template <class T>
+inline void Butterfly(T& AUr, T& AUi, T& AXr, T& AXi, T C, T S) {
+    const T tr = AXr * C + AXi * S;
+    const T ti = AXi * C - AXr * S;
+    AXr = AUr - tr;
+    AXi = AUi - ti;
+    AUr = AUr + tr;
+    AUi = AUi + ti;
+}
+
+template <class T>
+inline T Load(const double* AFrom) {
+    if constexpr (std::is_same_v<T, double>) return *AFrom;
+    else return LoadPair(AFrom);
+}
+
+inline void Store(double* ATo, double AValue) { *ATo = AValue; }
+inline void Store(double* ATo, Pair AValue) { StorePair(ATo, AValue); }
+
+template <class T>
+inline T Splat(double AValue) {
+    if constexpr (std::is_same_v<T, double>) return AValue;
+    else return T{AValue, AValue};
+}
+
+// The butterflies of points [AFrom, ATo) of one group's halves AU and AX, by T at a time.
+template <class T>
+inline void Halves(double* AUr, double* AUi, double* AXr, double* AXi, int AFrom, int ATo, double C, double S) {
+    const T c = Splat<T>(C), s = Splat<T>(S);
+    constexpr int step = sizeof(T) / sizeof(double);
+    for (int j = AFrom; j + step <= ATo; j += step) {
+        T ur = Load<T>(AUr + j), ui = Load<T>(AUi + j), xr = Load<T>(AXr + j), xi = Load<T>(AXi + j);
+        Butterfly(ur, ui, xr, xi, c, s);
+        Store(AUr + j, ur);
+        Store(AUi + j, ui);
+        Store(AXr + j, xr);
+        Store(AXi + j, xi);
+    }
+}
+
+// One stage over the groups of APart points that make up [AFrom, ATo): each group's halves are
+// paired point by point and turned by the group's twiddle.
+void Stage(double* ARe, double* AIm, int AFrom, int ATo, int APart, const Twiddles& ATable, double ASign) {
+    const int half = APart / 2, paired = half & ~1;
+    std::size_t g = std::size_t(AFrom / APart);
+    for (int base = AFrom; base < ATo; base += APart, ++g) {
+        const double C = ATable.Cos[g], S = ASign * ATable.Sin[g];
+        double* re = ARe + base;
+        double* im = AIm + base;
+        Halves<Pair>(re, im, re + half, im + half, 0, paired, C, S);
+        Halves<double>(re, im, re + half, im + half, paired, half, C, S);
+    }
+}
+
+// The four quarters' points [AFrom, ATo) of one group in the two stages of TwoStages.
+template <class T>
+inline void Quarters(double* const (&ARe)[4], double* const (&AIm)[4], int AFrom, int ATo, const double (&ACos)[3],
+                     const double (&ASin)[3]) {
+    const T c = Splat<T>(ACos[0]), s = Splat<T>(ASin[0]);
+    const T c0 = Splat<T>(ACos[1]), s0 = Splat<T>(ASin[1]);
+    const T c1 = Splat<T>(ACos[2]), s1 = Splat<T>(ASin[2]);
+    constexpr int step = sizeof(T) / sizeof(double);
+    for (int j = AFrom; j + step <= ATo; j += step) {
+        T r0 = Load<T>(ARe[0] + j), r1 = Load<T>(ARe[1] + j), r2 = Load<T>(ARe[2] + j), r3 = Load<T>(ARe[3] + j);
+        T i0 = Load<T>(AIm[0] + j), i1 = Load<T>(AIm[1] + j), i2 = Load<T>(AIm[2] + j), i3 = Load<T>(AIm[3] + j);
+        Butterfly(r0, i0, r2, i2, c, s);
+        Butterfly(r1, i1, r3, i3, c, s);
+        Butterfly(r0, i0, r1, i1, c0, s0);
+        Butterfly(r2, i2, r3, i3, c1, s1);
+        Store(ARe[0] + j, r0);
+        Store(ARe[1] + j, r1);
+        Store(ARe[2] + j, r2);
+        Store(ARe[3] + j, r3);
+        Store(AIm[0] + j, i0);
+        Store(AIm[1] + j, i1);
+        Store(AIm[2] + j, i2);
+        Store(AIm[3] + j, i3);
+    }
+}
+
+// Two stages in one pass over the groups of APart points: the group's stage on its quarters 0-2
+// and 1-3, then the next stage on quarters 0-1 (twiddle of group 2g) and 2-3 (group 2g + 1).
+// Every butterfly takes the same values as in two separate passes.
+void TwoStages(double* ARe, double* AIm, int AFrom, int ATo, int APart, const Twiddles& ATable, double ASign) {
+    const int quarter = APart / 4, paired = quarter & ~1;
+    std::size_t g = std::size_t(AFrom / APart);
+    for (int base = AFrom; base < ATo; base += APart, ++g) {
+        const double cosines[3] = {ATable.Cos[g], ATable.Cos[2 * g], ATable.Cos[2 * g + 1]};
+        const double sines[3] = {ASign * ATable.Sin[g], ASign * ATable.Sin[2 * g], ASign * ATable.Sin[2 * g + 1]};
+        double* const re[4] = {ARe + base, ARe + base + quarter, ARe + base + 2 * quarter, ARe + base + 3 * quarter};
+        double* const im[4] = {AIm + base, AIm + base + quarter, AIm + base + 2 * quarter, AIm + base + 3 * quarter};
+        Quarters<Pair>(re, im, 0, paired, cosines, sines);
+        Quarters<double>(re, im, paired, quarter, cosines, sines);
+    }
+}
+
+// The stages from groups of APart points down to groups of two over [AFrom, ATo), two per pass.
+void StagesDownTo2(double* ARe, double* AIm, int AFrom, int ATo, int APart, const Twiddles& ATable, double ASign) {
+    for (; APart >= 4; APart /= 4) TwoStages(ARe, AIm, AFrom, ATo, APart, ATable, ASign);
+    if (APart == 2) Stage(ARe, AIm, AFrom, ATo, 2, ATable, ASign);
+}
+
+// Blocks of at most this many points go through all their remaining stages at once, while they sit
+// in the cache; every butterfly still sees the same inputs, so the result is the same.
+constexpr int CacheBlock = 1 << 12;
+
+// Puts each point at its bit-reversed index. An index is split into its top, middle and bottom
+// TileBits bits; the points sharing a middle part form a tile of short rows, all of which go to
+// the tile of the reversed middle. Each pair of tiles is copied out row by row and written back
+// exchanged, so the rows, a power of two apart, are each read and written once rather than
+// leapt between point by point.
+constexpr int TileBits = 5;
+
+void BitReversePermute(double* AData, int AN, int AM) {
+    if (AM < 2 * TileBits + 1) {
+        for (int i = 0; i < AN; ++i) {
+            const int r = BitReverse(i, AM);
+            if (i < r) std::swap(AData[i], AData[r]);
+        }
+        return;
+    }
+    constexpr int side = 1 << TileBits;
+    int reversed[side];
+    for (int k = 0; k < side; ++k) reversed[k] = BitReverse(k, TileBits);
+    const int middleBits = AM - 2 * TileBits, topShift = AM - TileBits;
+    double tiles[2][side][side];
+    for (int middle = 0; middle < (1 << middleBits); ++middle) {
+        const int mirror = BitReverse(middle, middleBits);
+        if (mirror < middle) continue;  // that pair of tiles was exchanged from the other side
+        const int parts[2] = {middle, mirror};
+        const int count = mirror == middle ? 1 : 2;
+        for (int t = 0; t < count; ++t)
+            for (int top = 0; top < side; ++top)
+                std::memcpy(tiles[t][top], AData + ((top << topShift) | (parts[t] << TileBits)), sizeof tiles[t][top]);
+        // Point (top, part, bottom) takes the point (reversed bottom, other part, reversed top).
+        for (int t = 0; t < count; ++t) {
+            const double(*from)[side] = tiles[count - 1 - t];
+            for (int top = 0; top < side; ++top) {
+                double* row = AData + ((top << topShift) | (parts[t] << TileBits));
+                for (int bottom = 0; bottom < side; ++bottom) row[bottom] = from[reversed[bottom]][reversed[top]];
+            }
+        }
+    }
+}
+
+} // namespace
+
 void FFTRadix2(double* ARe, double* AIm, int AN, int AM, bool AInverse, double* AFrequency, double AFs) {
-    int half = AN / 2;
+    if (AN != 0 && (AM < 0 || AM > 30 || AN != (1 << AM)))
+        throw OrvEOutOfRange("FFT length must be a power of two.");
     const double s = AInverse ? -1.0 : 1.0;
     if (AM != 0) {
-        int p = AM - 1;
-        for (int stage = 1; stage <= AM; ++stage) {
-            int c = 0;
-            do {
-                for (int j = 0; j < half; ++j) {
-                    const int k = BitReverse(c / (1 << p), AM);
-                    const double theta = 2.0 * Pi * k / AN;
-                    const double C = std::cos(theta);
-                    const double S = s * std::sin(theta);
-                    const int L = c + half;
-                    const double tr = ARe[L] * C + AIm[L] * S;
-                    const double ti = AIm[L] * C - ARe[L] * S;
-                    ARe[L] = ARe[c] - tr;
-                    AIm[L] = AIm[c] - ti;
-                    ARe[c] += tr;
-                    AIm[c] += ti;
-                    ++c;
-                }
-                c += half;
-            } while (c < AN - 1);
-            --p;
-            half /= 2;
+        const std::shared_ptr<const Twiddles> table = TwiddlesFor(AM);
+        int size = AN;
+        for (; size > CacheBlock; size /= 4) {
+            if (size / 2 <= CacheBlock) {
+                Stage(ARe, AIm, 0, AN, size, *table, s);
+                size /= 2;
+                break;
+            }
+            TwoStages(ARe, AIm, 0, AN, size, *table, s);
         }
+        for (int block = 0; block < AN; block += size) StagesDownTo2(ARe, AIm, block, block + size, size, *table, s);
     }
-    for (int i = 0; i < AN; ++i) {
-        const int r = BitReverse(i, AM);
-        if (i < r) {
-            std::swap(ARe[i], ARe[r]);
-            std::swap(AIm[i], AIm[r]);
-        }
+    BitReversePermute(ARe, AN, AM);
+    BitReversePermute(AIm, AN, AM);
+    if (AFrequency) {
+        // Two at a time: the divisions are the cost, and each lane rounds as the scalar form.
+        const Pair fs = {AFs, AFs}, n = {double(AN), double(AN)};
+        int i = 0;
+        for (; i + 2 <= AN; i += 2) StorePair(AFrequency + i, fs * Pair{double(i), double(i + 1)} / n);
+        for (; i < AN; ++i) AFrequency[i] = AFs * i / AN;
     }
-    if (AFrequency)
-        for (int i = 0; i < AN; ++i) AFrequency[i] = AFs * i / AN;
 }
 
 void AmplitudeSpectrum(const double* AData, unsigned ACount, unsigned ALength, double AFs, fft_data& AOut) {
-    const int m = int(std::ceil(std::log(double(ALength)) / std::log(2.0)));
     if (ALength < ACount) throw OrvEOutOfRange("FFT length is smaller than input signal length.");
-    AOut.Real = new double[ALength]();
-    AOut.Imag = new double[ALength]();
-    AOut.Frequency = new double[ALength]();
-    AOut.Amplitude = new double[ALength / 2 > 0 ? ALength / 2 : 1]();
+    int m = 0;
+    while (m < 31 && (1u << m) < ALength) ++m;
+    // One block for the four arrays. Every entry is written below, so only the padding after the
+    // samples and the imaginary parts are cleared.
+    AOut.Free();
+    const std::size_t n = ALength, half = ALength / 2 > 0 ? ALength / 2 : 1;
+    AOut.FBlockSize = 3 * n + half;
+    AOut.FBlock = Blocks().Take(AOut.FBlockSize);
+    AOut.Real = AOut.FBlock;
+    AOut.Imag = AOut.Real + n;
+    AOut.Frequency = AOut.Imag + n;
+    AOut.Amplitude = AOut.Frequency + n;
+    AOut.Amplitude[0] = 0;
     AOut.SamplingFrequency = AFs;
     AOut.Count = ALength / 2;
-    for (unsigned i = 0; i < ACount; ++i) AOut.Real[i] = AData[i];
+    std::copy(AData, AData + ACount, AOut.Real);
+    std::fill(AOut.Real + ACount, AOut.Real + ALength, 0.0);
+    std::fill(AOut.Imag, AOut.Imag + ALength, 0.0);
     FFTRadix2(AOut.Real, AOut.Imag, int(ALength), m, true, AOut.Frequency, AFs);
-    for (unsigned k = 0; k < ALength / 2; ++k)
+    unsigned k = 0;
+#if defined(__SSE2__)
+    // Two at a time; the square root and the division round each lane as the scalar forms do.
+    const Pair fs = {AFs, AFs};
+    for (; k + 2 <= ALength / 2; k += 2) {
+        const Pair re = LoadPair(AOut.Real + k), im = LoadPair(AOut.Imag + k);
+        StorePair(AOut.Amplitude + k, Pair(_mm_sqrt_pd(__m128d(re * re + im * im))) / fs);
+    }
+#endif
+    for (; k < ALength / 2; ++k)
         AOut.Amplitude[k] = std::sqrt(AOut.Real[k] * AOut.Real[k] + AOut.Imag[k] * AOut.Imag[k]) / AFs;
     AOut.Valid = true;
 }

@@ -2,6 +2,7 @@
 // Signal-processing routines on plain arrays of samples: trend removal, Butterworth filters,
 // tapers and windows, a radix-2 FFT with an amplitude spectrum, integrals and statistics.
 // Every routine works in place on the caller's arrays unless an output is named; none keeps state.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,7 @@ public:
     fft_data(const fft_data&) = delete;
     fft_data& operator=(const fft_data&) = delete;
 
-    // Releases the four arrays; Valid keeps its value.
+    // Releases the four arrays (their storage may serve the next spectrum); Valid keeps its value.
     void Free();
 
     double* Frequency = nullptr;  // N entries: fs * i / N
@@ -25,6 +26,12 @@ public:
     std::uint32_t Count = 0;      // N / 2
     double SamplingFrequency = 0;
     bool Valid = false;
+
+private:
+    friend void AmplitudeSpectrum(const double*, unsigned, unsigned, double, fft_data&);
+    // The one block that holds the four arrays.
+    double* FBlock = nullptr;
+    std::size_t FBlockSize = 0;
 };
 
 // Window types of ApplyWindow and SplitWindow.

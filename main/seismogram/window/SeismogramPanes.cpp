@@ -1,6 +1,7 @@
 // Drawing of the seismograms tab: the traces, markers, selection and zero line of both panes, the
 // header labels above them and the texts of the status bar. Each step removes its own series by
-// name from both panes and adds fresh ones, so any step can run alone.
+// name from both panes and adds fresh ones (the traces' series refilled in place), so any step can
+// run alone.
 #include "main/seismogram/window/TfmMBI.h"
 
 #include "graph/OrvAntialiasedLineSeries.h"
@@ -43,6 +44,13 @@ QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 // The pane takes a series with points; one without is dropped, as the pane would not keep it.
 void AddToPane(TOrvGraph* APane, std::unique_ptr<TOrvGraphSeries> ASeries) {
     if (ASeries->GetN() > 0) APane->AddSeries(ASeries.release());
+}
+
+// The kept series when it is of the kind wanted (its storage then serves again), else a new one.
+template <class TSeries, class TMake>
+std::unique_ptr<TSeries> Reuse(std::unique_ptr<TOrvGraphSeries>& AKept, TMake AMake) {
+    if (dynamic_cast<TSeries*>(AKept.get())) return std::unique_ptr<TSeries>(static_cast<TSeries*>(AKept.release()));
+    return AMake();
 }
 
 std::unique_ptr<TOrvMarkerSeries> MakeMarkerSeries(const char* AName, TPenStyle AStyle) {
@@ -216,7 +224,15 @@ void TfmMBI::DrawSeismogram() {
     const double rate = Document.GetSamplingRate(channel);
     const double dt = Document.GetSamplingInterval(channel);
     long long i0 = IndexAt(WindowStart, rate), i1 = IndexAt(WindowStart + WindowLength, rate);
-    for (TOrvGraph* pane : Panes) pane->RemoveSeries(SeismogramSeries);
+    // The trace series leave the panes but are kept: refilled in place, a whole channel of
+    // millions of samples is redrawn without building its points anew. Added back last, they are
+    // drawn over the markers as before.
+    std::unique_ptr<TOrvGraphSeries> previous[2];
+    for (int p = 0; p < 2; ++p) {
+        previous[p].reset(Panes[p]->FindSeries(SeismogramSeries));
+        if (previous[p]) Panes[p]->RemoveSeriesPointer(SeismogramSeries);
+        Panes[p]->RemoveSeries(SeismogramSeries);
+    }
 
     const long long n = Document.GetBufferLength();
     // Without a rate or with fewer than two samples there is no trace to draw, and the time
@@ -235,18 +251,22 @@ void TfmMBI::DrawSeismogram() {
     const double* time = Document.GetTrace(tkTimeAxis);
     const double* traces[2] = {Document.GetTrace(tkProcessed), Document.GetTrace(tkIntegrated)};
     const TColor color = PreferenceColor("PlotColor");
-    const int reserve = int(i1 - i0 + 1);
     const bool antialiased = CurrentPreferences().Checked("Antialiasing");
     for (int p = 0; p < 2; ++p) {
         Panes[p]->AxisLeft()->SetScaleMultiplier(1.0);
         const double* values = traces[p];
         if (antialiased) {
-            auto series = std::make_unique<TOrvAntialiasedLineSeries>(SeismogramSeries, reserve, oasPolyLine);
+            auto series = Reuse<TOrvAntialiasedLineSeries>(previous[p], [&] {
+                return std::make_unique<TOrvAntialiasedLineSeries>(SeismogramSeries, int(i1 - i0 + 1), oasPolyLine);
+            });
+            series->ClearPoints();
             for (long long i = i0; i < i1; ++i) series->AddPoint(time[i], values[i], color, 1.0, 1.0, psSolid, pmCopy);
             AddToPane(Panes[p], std::move(series));
         } else {
-            auto series = std::make_unique<TOrvFastLineSeries>(SeismogramSeries, reserve, color);
-            for (long long i = i0; i < i1; ++i) series->AddPoint(std::string(), color, time[i], values[i], 0);
+            auto series = Reuse<TOrvTraceLineSeries>(
+                previous[p], [&] { return std::make_unique<TOrvTraceLineSeries>(SeismogramSeries, color); });
+            series->LineColor = color;
+            series->Assign(time + i0, values + i0, std::size_t(i1 - i0));
             AddToPane(Panes[p], std::move(series));
         }
     }

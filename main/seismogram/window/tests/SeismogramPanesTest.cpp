@@ -3,6 +3,7 @@
 #include "main/seismogram/window/tests/SeismogramWindowTesting.h"
 
 #include "graph/OrvColor.h"
+#include "graph/OrvLineSeries.h"
 #include "graph/OrvMarkerSeries.h"
 #include "main/core/globals/GeneralData.h"
 #include "main/core/helpers/UnitTexts.h"
@@ -97,14 +98,60 @@ TEST_F(PanesTest, TheTraceSeriesHoldExactlyTheVisibleSamplesAndSlideBackAtTheEnd
             ASSERT_EQ(series->GetN(), c.Count) << c.Start;
             const std::vector<double>& values = pane == 0 ? processed : integrated;
             for (int i : {0, c.Count - 1}) {
-                EXPECT_EQ(series->Points[i].X, time[c.First + i]);
-                EXPECT_EQ(series->Points[i].Y, values[c.First + i]);
+                ASSERT_NE(series->GetPoint(i), nullptr);
+                EXPECT_EQ(series->GetPoint(i)->X, time[c.First + i]);
+                EXPECT_EQ(series->GetPoint(i)->Y, values[c.First + i]);
             }
         }
         EXPECT_DOUBLE_EQ(window->WindowStart, c.ShownStart);
         EXPECT_DOUBLE_EQ(window->WindowLength, c.ShownLength);
     }
     EXPECT_NE(processed[25], 0.0) << "the channel was loaded with its gain";
+}
+
+TEST_F(PanesTest, AWholeChannelRedrawRefillsTheTraceSeriesAndPaintsAsTheFastLineOfItsSamples) {
+    // 40,000 samples: many more than the panes have pixel columns, so each column is a stroke.
+    TestChannel spec = TenSeconds();
+    spec.Rate = 1000;
+    spec.Samples = Sine(40000, 731, 1000);
+    auto window = MakeWindow({spec, TenSeconds("STB")}, "[00]\r\nPo=1.5\r\n");
+    ASSERT_TRUE(window->EditProperties(false));
+    auto traceSeries = [&](int APane) { return dynamic_cast<Orvanda::TOrvTraceLineSeries*>(SeriesOf(*window, APane, "Seismogram")); };
+    window->WindowStart = 0;
+    window->WindowLength = 40;
+    window->RedrawSeismograms();
+    Orvanda::TOrvTraceLineSeries* first[2] = {traceSeries(0), traceSeries(1)};
+    ASSERT_NE(first[0], nullptr);
+    ASSERT_NE(first[1], nullptr);
+    const double* storage[2] = {first[0]->XData(), first[1]->XData()};
+
+    // Zoom in and out again: the same series, in the same storage, hold the whole channel again.
+    window->WindowStart = 2;
+    window->WindowLength = 1;
+    window->RedrawSeismograms();
+    window->WindowStart = 0;
+    window->WindowLength = 40;
+    window->RedrawSeismograms();
+    const std::vector<double>& time = window->Document.TraceOf(tkTimeAxis);
+    const std::vector<double>* values[2] = {&window->Document.TraceOf(tkProcessed),
+                                            &window->Document.TraceOf(tkIntegrated)};
+    for (int pane = 0; pane < 2; ++pane) {
+        EXPECT_EQ(traceSeries(pane), first[pane]);
+        ASSERT_NE(traceSeries(pane), nullptr);
+        EXPECT_EQ(traceSeries(pane)->XData(), storage[pane]);
+        ASSERT_EQ(traceSeries(pane)->GetN(), 40000);
+        EXPECT_EQ(window->Panes[pane]->Series(window->Panes[pane]->SeriesCount() - 1), first[pane])
+            << "the trace is drawn last, over the markers";
+
+        // The picture is the one a fast line of the same samples, added last, gives.
+        const QImage painted = window->Panes[pane]->Picture();
+        const Orvanda::TColor color = first[pane]->LineColor;
+        window->Panes[pane]->RemoveSeries("Seismogram");
+        auto* fast = new Orvanda::TOrvFastLineSeries("Seismogram", 40000, color);
+        for (std::size_t i = 0; i < 40000; ++i) fast->AddPoint("", color, time[i], (*values[pane])[i], 0);
+        window->Panes[pane]->AddSeries(fast);
+        EXPECT_TRUE(window->Panes[pane]->Picture() == painted) << pane;
+    }
 }
 
 TEST_F(PanesTest, MarkersGoToTheirSeriesByDefinitionWithBlockEndsLabelledLeft) {

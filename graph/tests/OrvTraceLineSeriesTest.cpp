@@ -1,0 +1,107 @@
+// The trace line: the same picture, ranges and points as a fast line holding the same points, and
+// a refill that reuses its arrays.
+#include "graph/OrvGraph.h"
+#include "graph/OrvLineSeries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace Orvanda;
+
+namespace {
+
+struct Trace {
+    std::vector<double> X, Y;
+};
+
+// N samples of a ripple with a spike; every 97th value replaced by ABad when it is given.
+Trace Ripple(int N, double ABad = 0, bool AWithBad = false) {
+    Trace t;
+    for (int i = 0; i < N; ++i) {
+        t.X.push_back(0.001 * i);
+        t.Y.push_back(i == N / 3 ? 40.0 : std::sin(i * 0.3) * (1 + i % 7) - (i == N / 2 ? 35.0 : 0.0));
+        if (AWithBad && i % 97 == 5) t.Y.back() = ABad;
+    }
+    return t;
+}
+
+QImage Paint(TOrvGraphSeries* ASeries, bool AReverse, bool AFixedY) {
+    TOrvGraph graph;
+    graph.resize(640, 240);
+    graph.AddSeries(ASeries);
+    graph.AxisBottom()->SetReverse(AReverse);
+    if (AFixedY) {
+        graph.AxisLeft()->SetAuto(false);
+        graph.AxisLeft()->SetAxis(-20, 20);  // the spikes leave the plot
+    }
+    return graph.Picture();
+}
+
+} // namespace
+
+TEST(OrvTraceLineSeries, PaintsAndAnswersAsTheFastLineWithTheSamePoints) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* Name;
+        Trace Points;
+        bool Reverse, FixedY;
+    } cases[] = {
+        {"a few points, one segment each", Ripple(300), false, false},
+        {"many points, one stroke per column", Ripple(200000), false, false},
+        {"many points, reversed time, spikes off the plot", Ripple(200000), true, true},
+        {"values that cannot be placed", Ripple(5000, nan, true), false, true},
+        {"infinite values", Ripple(300, inf, true), false, true},
+        {"zero extremes of both signs", {{-0.0, 0.0, 1, 2, 3, 4, 5}, {-1, -0.0, 0.0, -2, 0.0, -0.0, -3}}, false, false},
+        {"zero extremes, the other sign first", {{0.0, -0.0, 1, 2, 3}, {0.0, -0.0, 1, 2, 3}}, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t n = c.Points.X.size();
+        auto* fast = new TOrvFastLineSeries("Seismogram", int(n), clNavy);
+        for (std::size_t i = 0; i < n; ++i) fast->AddPoint("", clNavy, c.Points.X[i], c.Points.Y[i], 0);
+        auto* trace = new TOrvTraceLineSeries("Seismogram", clNavy);
+        trace->Assign(c.Points.X.data(), c.Points.Y.data(), n);
+
+        ASSERT_EQ(trace->GetN(), fast->GetN()) << c.Name;
+        const double ranges[2][6] = {{trace->GetMinXValue(), trace->GetMaxXValue(), trace->GetMinYValue(),
+                                      trace->GetMaxYValue(), trace->GetMinZValue(), trace->GetMaxZValue()},
+                                     {fast->GetMinXValue(), fast->GetMaxXValue(), fast->GetMinYValue(),
+                                      fast->GetMaxYValue(), fast->GetMinZValue(), fast->GetMaxZValue()}};
+        for (int k = 0; k < 6; ++k)  // the same bits: a zero extreme keeps its sign
+            EXPECT_EQ(std::memcmp(&ranges[0][k], &ranges[1][k], sizeof(double)), 0)
+                << c.Name << " range " << k << ": " << ranges[0][k] << " against " << ranges[1][k];
+        for (int i : {0, int(n / 2), int(n) - 1}) {
+            ASSERT_NE(trace->GetPoint(i), nullptr);
+            EXPECT_EQ(trace->GetPoint(i)->X, fast->GetPoint(i)->X) << c.Name;
+            EXPECT_EQ(trace->GetPoint(i)->Y, fast->GetPoint(i)->Y) << c.Name;
+        }
+        EXPECT_EQ(trace->GetPoint(int(n)), nullptr);
+        double fastDistance = -1, traceDistance = -2;
+        EXPECT_EQ(trace->FindClosestPointX(0.1234, traceDistance), fast->FindClosestPointX(0.1234, fastDistance));
+        EXPECT_EQ(traceDistance, fastDistance) << c.Name;
+
+        EXPECT_TRUE(Paint(trace, c.Reverse, c.FixedY) == Paint(fast, c.Reverse, c.FixedY)) << c.Name;
+    }
+}
+
+TEST(OrvTraceLineSeries, ARefillReusesTheArraysAndReplacesPointsAndRanges) {
+    const Trace whole = Ripple(100000), part = Ripple(1000);
+    TOrvTraceLineSeries series("Seismogram", clNavy);
+    series.Assign(whole.X.data(), whole.Y.data(), whole.X.size());
+    const double* storage = series.XData();
+    series.Assign(part.X.data() + 10, part.Y.data() + 10, 500);
+    EXPECT_EQ(series.XData(), storage) << "a shorter trace goes into the same arrays";
+    ASSERT_EQ(series.GetN(), 500);
+    EXPECT_EQ(series.GetPoint(0)->X, part.X[10]);
+    EXPECT_EQ(series.GetMinXValue(), part.X[10]);
+    EXPECT_EQ(series.GetMaxXValue(), part.X[509]);
+    series.Assign(whole.X.data(), whole.Y.data(), whole.X.size());
+    EXPECT_EQ(series.XData(), storage);
+    EXPECT_EQ(series.GetMaxYValue(), 40.0);
+    series.Assign(whole.X.data(), whole.Y.data(), 0);
+    EXPECT_EQ(series.GetN(), 0);
+    EXPECT_EQ(series.GetMaxXValue(), -OrvRangeStart) << "no points, no range";
+}
