@@ -1,5 +1,7 @@
 #include "main/core/ui/CutCellTexts.h"
 
+#include "main/core/ui/PlainText.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -21,28 +23,32 @@ void FitColumns(QTreeView* AList) {
     }
 }
 
-// Shows the tooltips of the list's cells and fits the columns to a new width; a child of the list.
+// Shows the tooltips of the list's cells and fits the columns to a new width. It watches the
+// viewport and finds the list as the viewport's parent each time: while the list is destroyed its
+// viewport still gets events, and then that parent is no list any more.
 class CutCellToolTips : public QObject {
 public:
-    explicit CutCellToolTips(QTreeView* AList) : QObject(AList), FList(AList) {}
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AWatched != FList->viewport()) return false;
+        const auto type = AEvent->type();
+        if (type != QEvent::Resize && type != QEvent::ToolTip) return false;
+        auto* list = qobject_cast<QTreeView*>(AWatched->parent());
+        if (!list || list->viewport() != AWatched) return false;
         // The list's width sets the widest a column may be.
-        if (AEvent->type() == QEvent::Resize) FitColumns(FList);
-        if (AEvent->type() != QEvent::ToolTip) return false;
+        if (type == QEvent::Resize) {
+            FitColumns(list);
+            return false;
+        }
         const auto* help = static_cast<QHelpEvent*>(AEvent);
-        const QString tip = CutCellToolTip(FList, FList->indexAt(help->pos()));
+        const QString tip = CutCellToolTip(list, list->indexAt(help->pos()));
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, FList->viewport());
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip), list->viewport());
         return true;
     }
-
-private:
-    QTreeView* FList;
 };
 
 } // namespace
@@ -51,7 +57,7 @@ void ShowCutCellTexts(QTreeView* AList) {
     AList->header()->setStretchLastSection(true);
     AList->header()->setTextElideMode(Qt::ElideRight);
     AList->setTextElideMode(Qt::ElideRight);
-    AList->viewport()->installEventFilter(new CutCellToolTips(AList));
+    AList->viewport()->installEventFilter(new CutCellToolTips(AList->viewport()));
     QAbstractItemModel* model = AList->model();
     if (!model) return;
     const auto fit = [AList] { FitColumns(AList); };

@@ -1,7 +1,8 @@
 #pragma once
 // Lists whose cells may be too narrow for their texts: the columns take the width of their texts
 // (each at most a third of the list, the last one the rest), a cell cut with an ellipsis shows its
-// whole text in a tooltip under the pointer. Main thread only.
+// whole text in a tooltip under the pointer (as plain text: cells show plug-ins' own texts). Main
+// thread only.
 #include <QString>
 
 class QModelIndex;
