@@ -1,5 +1,7 @@
 #include "main/core/ui/CutCellTexts.h"
 
+#include "main/core/ui/PlainText.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -24,11 +26,12 @@ void FitColumns(QTreeView* AList) {
 // Shows the tooltips of the list's cells and fits the columns to a new width; a child of the list.
 class CutCellToolTips : public QObject {
 public:
-    explicit CutCellToolTips(QTreeView* AList) : QObject(AList), FList(AList) {}
+    explicit CutCellToolTips(QTreeView* AList) : QObject(AList), FList(AList), FViewport(AList->viewport()) {}
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AWatched != FList->viewport()) return false;
+        // The viewport kept from the start: while the list is destroyed it is a list no longer.
+        if (AWatched != FViewport) return false;
         // The list's width sets the widest a column may be.
         if (AEvent->type() == QEvent::Resize) FitColumns(FList);
         if (AEvent->type() != QEvent::ToolTip) return false;
@@ -37,12 +40,13 @@ protected:
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, FList->viewport());
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip), FViewport); // cell texts come from files
         return true;
     }
 
 private:
     QTreeView* FList;
+    QWidget* FViewport;
 };
 
 } // namespace
