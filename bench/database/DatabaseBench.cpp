@@ -1,12 +1,10 @@
 // The solution catalogue's refresh of an output folder of 2000 solution files written by the
 // engine: the first refresh (every file read and inserted) and a refresh with no file changed,
-// against reading the same files into job records alone, in the same run. The first refresh
-// should cost at most 1.5 reads, the unchanged one at most 0.2 first refreshes. With
-// --benchmark_repetitions=N the ratios take the best run of each.
+// against a plain C++ reader that splits the same files into lines and key/value pairs, in the
+// same run. The first refresh should cost at most 1.5 plain reads, the unchanged one at most 0.2
+// first refreshes. With --benchmark_repetitions=N the ratios take the best run of each.
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/DirectoryFiles.h"
-#include "main/core/platform/IniFile.h"
-#include "main/engine/SMTThreadStruct.h"
 #include "main/results/database/SolutionCatalogue.h"
 #include "main/results/database/tests/SolutionFiles.h"
 
@@ -16,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tavo;
@@ -68,7 +68,7 @@ const Folders& TheFolders() {
 
 // The best of the repetitions (--benchmark_repetitions) of each, so that a busy machine's slow
 // run does not decide the ratios.
-double ReadSeconds = 0, FirstSeconds = 0, UnchangedSeconds = 0;
+double PlainSeconds = 0, FirstSeconds = 0, UnchangedSeconds = 0;
 
 void KeepBest(double& ABest, double ASeconds) {
     if (ABest == 0 || ASeconds < ABest) ABest = ASeconds;
@@ -92,17 +92,41 @@ double TimeRuns(benchmark::State& AState, Work AWork, bool AForgetFirst) {
     return total / double(runs);
 }
 
-void BM_ReadFilesAlone(benchmark::State& state) {
+// What any reader of these files does at least: each file read line by line, a line "[name]"
+// starting a section, any other line split at its first '=' into a key and a value kept in the
+// section's list.
+struct PlainSection {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Values;
+};
+
+std::vector<PlainSection> ReadPlain(const fs::path& APath) {
+    std::vector<PlainSection> sections;
+    std::ifstream in(APath, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            sections.push_back(PlainSection{line.substr(1, line.size() - 2), {}});
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos && !sections.empty())
+            sections.back().Values.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return sections;
+}
+
+void BM_PlainReader(benchmark::State& state) {
     const Folders& folders = TheFolders();
-    KeepBest(ReadSeconds, TimeRuns(
+    KeepBest(PlainSeconds, TimeRuns(
         state,
         [&] {
-            for (const std::string& name : ListDirectoryFiles(folders.Output.string(), "*.qcf")) {
-                const IniFile ini((folders.Output / name).string());
-                SMTThreadStruct job;
-                job.ReadIni(ini);
-                benchmark::DoNotOptimize(job.X);
-            }
+            std::size_t values = 0;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folders.Output))
+                if (entry.path().extension() == ".qcf")
+                    for (const PlainSection& section : ReadPlain(entry.path())) values += section.Values.size();
+            benchmark::DoNotOptimize(values);
         },
         false));
 }
@@ -132,7 +156,7 @@ void BM_UnchangedRefresh(benchmark::State& state) {
         false));
 }
 
-BENCHMARK(BM_ReadFilesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainReader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FirstRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_UnchangedRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -144,10 +168,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (ReadSeconds > 0 && FirstSeconds > 0 && UnchangedSeconds > 0)
-        std::printf("\n%d solution files: reading alone %.1f ms, first refresh %.1f ms (ratio %.2f, at most 1.5), "
-                    "unchanged refresh %.1f ms (ratio %.3f of the first, at most 0.2)\n",
-                    FileCount, ReadSeconds * 1e3, FirstSeconds * 1e3, FirstSeconds / ReadSeconds,
+    if (PlainSeconds > 0 && FirstSeconds > 0 && UnchangedSeconds > 0)
+        std::printf("\n%d solution files: plain line and key/value reader %.1f ms, first refresh %.1f ms "
+                    "(ratio %.2f, at most 1.5), unchanged refresh %.1f ms (ratio %.3f of the first, at most 0.2)\n",
+                    FileCount, PlainSeconds * 1e3, FirstSeconds * 1e3, FirstSeconds / PlainSeconds,
                     UnchangedSeconds * 1e3, UnchangedSeconds / FirstSeconds);
     return 0;
 }

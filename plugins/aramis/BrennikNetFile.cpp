@@ -29,7 +29,7 @@ bool ReadNumber(std::string_view ALine, std::size_t AFirst, std::size_t ALast, d
 
 // A text field, decoded from the file's 8-bit text.
 std::string ReadText(std::string_view ALine, std::size_t AFirst, std::size_t ALast) {
-    return Tavo::DecodeText(GetTrimmedPart(ALine, AFirst, ALast));
+    return Tavo::DecodeFileText(GetTrimmedPart(ALine, AFirst, ALast));
 }
 
 bool ParseStation(std::string_view ALine, StationStruct& AStation) {

@@ -59,14 +59,7 @@ void StripMarkup(const std::vector<std::string>& ASource, std::vector<std::strin
 
 std::vector<std::string> SplitTextLines(std::string_view AText) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < AText.size(); ++i) {
-        if (AText[i] != '\r' && AText[i] != '\n') continue;
-        lines.emplace_back(AText.substr(start, i - start));
-        if (AText[i] == '\r' && i + 1 < AText.size() && AText[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < AText.size()) lines.emplace_back(AText.substr(start));
+    ForEachTextLine(AText, [&](std::string_view ALine) { lines.emplace_back(ALine); });
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Small text routines shared by the reports, lists and settings.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,32 @@ std::string PadRight(std::string_view AText, int AWidth);
 void StripMarkup(const std::vector<std::string>& ASource, std::vector<std::string>& ADestination);
 // The lines of a text: split at CR LF, LF or CR; a final line break ends the last line.
 std::vector<std::string> SplitTextLines(std::string_view AText);
+// Where the first CR or LF of [AAt, AEnd) lies (AEnd when none), eight bytes at a time.
+inline const char* FindLineBreak(const char* AAt, const char* AEnd) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = 0x8080808080808080ULL;
+    for (; AEnd - AAt >= 8; AAt += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, AAt, 8);
+        const std::uint64_t lf = word ^ (Ones * '\n'), cr = word ^ (Ones * '\r');
+        if ((((lf - Ones) & ~lf) | ((cr - Ones) & ~cr)) & High) break;
+    }
+    while (AAt < AEnd && *AAt != '\n' && *AAt != '\r') ++AAt;
+    return AAt;
+}
+
+// Calls AVisit with each line of a text (a view into it) as SplitTextLines splits it.
+template <typename Visit>
+void ForEachTextLine(std::string_view AText, Visit&& AVisit) {
+    const char* at = AText.data();
+    const char* const end = at + AText.size();
+    while (at < end) {
+        const char* const stop = FindLineBreak(at, end);
+        AVisit(std::string_view(at, static_cast<std::size_t>(stop - at)));
+        if (stop == end) break;
+        at = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+    }
+}
+
 // Every run of backslashes, and every run of slashes, becomes one.
 std::string CollapseBackslashes(std::string_view APath);
 // The text without the blanks and control characters at either end (the class library's Trim).

@@ -69,7 +69,7 @@ std::string ComponentOf(char ALetter) {
 
 bool ConvertNetFile(const std::string& ASource, const std::string& ADestination, const std::string& AOperator) {
     try {
-        TokenReader in(DecodeText(ReadWholeFile(ASource)));
+        TokenReader in(DecodeFileText(ReadWholeFile(ASource)));
         IniFile ini(ADestination, IniEncoding::Windows1250);
         const char* const header[] = {"Stations", "SampleRate", "MinSamples", "Attenuation",
                                       "BufferLength", "Param1", "FileType"};

@@ -175,7 +175,7 @@ bool NetFileInfo::ExportText(const std::string& AFileName, const std::string& AS
             }
             text += "\r\n";
         }
-        WriteFileAtomically(AFileName, Utf8ToCp1250(text));
+        WriteFileAtomically(AFileName, EncodeFileText(text));
         return true;
     } catch (const Orvanda::OrvException& e) {
         AErrorText = "Error occured while exporting file " + AFileName + " {" + e.Message() + "}.";

@@ -1,11 +1,13 @@
 #include "main/core/platform/IniFile.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/TextHelpers.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
 
 #include <cerrno>
+#include <utility>
 #include <sys/stat.h>
 
 namespace Tavo {
@@ -32,6 +34,24 @@ void CheckKeyName(std::string_view AKey) {
         throw Orvanda::OrvEWrongOperation(("IniFile: '" + std::string(AKey) + "' cannot be a key name.").c_str());
 }
 
+enum class LineKind { Nothing, Section, Value };
+
+// What a line of file text holds: nothing (blank, a comment, no '=' or no key), a section header
+// (AName the name between the brackets) or a key (AName, blanks around it dropped) and its value.
+LineKind ParseLine(std::string_view ALine, std::string_view& AName, std::string_view& AValue) {
+    const std::string_view trimmed = TrimBlanks(ALine);
+    if (trimmed.empty() || trimmed.front() == ';') return LineKind::Nothing;
+    if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
+        AName = trimmed.substr(1, trimmed.size() - 2);
+        return LineKind::Section;
+    }
+    const std::size_t eq = ALine.find('=');
+    if (eq == std::string_view::npos) return LineKind::Nothing;
+    AName = TrimBlanks(ALine.substr(0, eq));
+    AValue = ALine.substr(eq + 1);
+    return AName.empty() ? LineKind::Nothing : LineKind::Value;
+}
+
 } // namespace
 
 bool IsStorableKeyName(std::string_view AKey) {
@@ -39,9 +59,15 @@ bool IsStorableKeyName(std::string_view AKey) {
            TrimBlanks(AKey).size() == AKey.size() && AKey.front() != '[' && AKey.front() != ';';
 }
 
+std::size_t IniFile::Section::Find(std::string_view AKey) const { return Find(AKey, FoldedHash(AKey)); }
+
+std::size_t IniFile::Section::Find(std::string_view AKey, std::uint64_t AHash) const {
+    return Index.Find(AKey, AHash, [this](std::size_t i) -> std::string_view { return Entries[i].Key; });
+}
+
 void IniFile::Section::Reindex() {
-    Index.clear();
-    for (std::size_t i = 0; i < Entries.size(); ++i) Index.emplace(FoldCase(Entries[i].Key), i);
+    Index.Clear();
+    for (std::size_t i = 0; i < Entries.size(); ++i) Index.Add(FoldedHash(Entries[i].Key), i);
 }
 
 IniFile::IniFile() = default;
@@ -56,32 +82,30 @@ IniFile::IniFile(std::string AFileName, IniEncoding AEncoding) : FFileName(std::
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view AName) const {
-    auto it = FIndex.find(FoldCase(AName));
-    return it == FIndex.end() ? nullptr : &FSections[it->second];
+    const std::size_t i = FIndex.Find(AName, [this](std::size_t k) -> std::string_view { return FSections[k].Name; });
+    return i == FoldedNameIndex::NotFound ? nullptr : &FSections[i];
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view AName) {
-    auto it = FIndex.find(FoldCase(AName));
-    return it == FIndex.end() ? nullptr : &FSections[it->second];
+    return const_cast<Section*>(std::as_const(*this).FindSection(AName));
 }
 
 IniFile::Section& IniFile::AddSection(std::string_view AName) {
     if (Section* s = FindSection(AName)) return *s;
     FSections.push_back(Section{std::string(AName), {}, {}});
-    FIndex.emplace(FoldCase(AName), FSections.size() - 1);
+    FIndex.Add(FoldedHash(AName), FSections.size() - 1);
     return FSections.back();
 }
 
 void IniFile::ReindexSections() {
-    FIndex.clear();
-    for (std::size_t i = 0; i < FSections.size(); ++i) FIndex.emplace(FoldCase(FSections[i].Name), i);
+    FIndex.Clear();
+    for (std::size_t i = 0; i < FSections.size(); ++i) FIndex.Add(FoldedHash(FSections[i].Name), i);
 }
 
 std::string IniFile::ReadString(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const {
     const Section* s = FindSection(ASection);
-    if (!s) return std::string(ADefault);
-    auto it = s->Index.find(FoldCase(AKey));
-    return it == s->Index.end() ? std::string(ADefault) : s->Entries[it->second].Value;
+    const std::size_t i = s ? s->Find(AKey) : FoldedNameIndex::NotFound;
+    return i == FoldedNameIndex::NotFound ? std::string(ADefault) : s->Entries[i].Value;
 }
 
 int IniFile::ReadInteger(std::string_view ASection, std::string_view AKey, int ADefault) const {
@@ -106,14 +130,14 @@ void IniFile::WriteString(std::string_view ASection, std::string_view AKey, std:
     for (char& c : value)
         if (c == '\r' || c == '\n') c = ' ';
     Section& s = AddSection(ASection);
-    std::string folded = FoldCase(AKey);
-    auto it = s.Index.find(folded);
-    if (it != s.Index.end()) {
-        s.Entries[it->second].Value = std::move(value);
+    const std::uint64_t hash = FoldedHash(AKey);
+    const std::size_t i = s.Find(AKey, hash);
+    if (i != FoldedNameIndex::NotFound) {
+        s.Entries[i].Value = std::move(value);
         return;
     }
     s.Entries.push_back(Entry{std::string(AKey), std::move(value)});
-    s.Index.emplace(std::move(folded), s.Entries.size() - 1);
+    s.Index.Add(hash, s.Entries.size() - 1);
 }
 
 void IniFile::WriteInteger(std::string_view ASection, std::string_view AKey, long long AValue) {
@@ -153,57 +177,74 @@ bool IniFile::SectionExists(std::string_view ASection) const { return FindSectio
 
 bool IniFile::ValueExists(std::string_view ASection, std::string_view AKey) const {
     const Section* s = FindSection(ASection);
-    return s && s->Index.count(FoldCase(AKey)) != 0;
+    return s && s->Find(AKey) != FoldedNameIndex::NotFound;
 }
 
 void IniFile::EraseSection(std::string_view ASection) {
-    auto it = FIndex.find(FoldCase(ASection));
-    if (it == FIndex.end()) return;
-    FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const Section* s = FindSection(ASection);
+    if (!s) return;
+    FSections.erase(FSections.begin() + (s - FSections.data()));
     ReindexSections();
 }
 
 void IniFile::DeleteKey(std::string_view ASection, std::string_view AKey) {
     Section* s = FindSection(ASection);
     if (!s) return;
-    auto it = s->Index.find(FoldCase(AKey));
-    if (it == s->Index.end()) return;
-    s->Entries.erase(s->Entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const std::size_t i = s->Find(AKey);
+    if (i == FoldedNameIndex::NotFound) return;
+    s->Entries.erase(s->Entries.begin() + static_cast<std::ptrdiff_t>(i));
     s->Reindex();
 }
 
 void IniFile::Clear() {
     FSections.clear();
-    FIndex.clear();
+    FIndex.Clear();
 }
 
 void IniFile::SetText(std::string_view ABytes) {
     Clear();
-    const std::string text = DecodeText(ABytes);
-    Section* current = nullptr;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string_view trimmed = TrimBlanks(line);
-        if (trimmed.empty() || trimmed.front() == ';') continue;
-        if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
-            // Sections met twice are merged; the first value of a key wins.
-            current = &AddSection(trimmed.substr(1, trimmed.size() - 2));
-            continue;
-        }
-        std::size_t eq = line.find('=');
-        if (!current || eq == std::string_view::npos) continue;
-        std::string_view key = TrimBlanks(line.substr(0, eq));
-        if (key.empty()) continue;
-        std::string folded = FoldCase(key);
-        if (current->Index.count(folded)) continue;
-        current->Entries.push_back(Entry{std::string(key), std::string(line.substr(eq + 1))});
-        current->Index.emplace(std::move(folded), current->Entries.size() - 1);
+    // Text of ASCII alone reads the same in either encoding and is parsed where it lies.
+    std::string decoded;
+    std::string_view text = ABytes;
+    if (!IsAscii(ABytes)) {
+        decoded = FEncoding == IniEncoding::Windows1250 ? DecodeFileText(ABytes) : DecodeText(ABytes);
+        text = decoded;
     }
+    // Two passes: the first makes the sections and counts their key lines, so that the second
+    // places every entry once, without moving the ones before it.
+    std::vector<std::size_t> headers; // the section of each header line, in file order
+    std::vector<std::size_t> counts;
+    std::size_t current = FoldedNameIndex::NotFound;
+    ForEachTextLine(text, [&](std::string_view line) {
+        std::string_view name, value;
+        const LineKind kind = ParseLine(line, name, value);
+        if (kind == LineKind::Section) {
+            // Sections met twice are merged; the first value of a key wins.
+            current = static_cast<std::size_t>(&AddSection(name) - FSections.data());
+            headers.push_back(current);
+            if (counts.size() < FSections.size()) counts.resize(FSections.size());
+        } else if (kind == LineKind::Value && current != FoldedNameIndex::NotFound) {
+            ++counts[current];
+        }
+    });
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        FSections[i].Entries.reserve(counts[i]);
+        FSections[i].Index.Reserve(counts[i]);
+    }
+    std::size_t header = 0;
+    Section* section = nullptr;
+    ForEachTextLine(text, [&](std::string_view line) {
+        std::string_view key, value;
+        const LineKind kind = ParseLine(line, key, value);
+        if (kind == LineKind::Section) {
+            section = &FSections[headers[header++]];
+        } else if (kind == LineKind::Value && section) {
+            const std::uint64_t hash = FoldedHash(key);
+            if (section->Find(key, hash) != FoldedNameIndex::NotFound) return;
+            section->Entries.push_back(Entry{std::string(key), std::string(value)});
+            section->Index.Add(hash, section->Entries.size() - 1);
+        }
+    });
 }
 
 std::string IniFile::Text() const {
@@ -226,7 +267,7 @@ std::string IniFile::Text() const {
 void IniFile::UpdateFile() const {
     if (FFileName.empty()) throw Orvanda::OrvEIOError("IniFile: no file name to write to.");
     const std::string text = Text();
-    WriteFileAtomically(FFileName, FEncoding == IniEncoding::Windows1250 ? Utf8ToCp1250(text) : text);
+    WriteFileAtomically(FFileName, FEncoding == IniEncoding::Windows1250 ? EncodeFileText(text) : text);
 }
 
 } // namespace Tavo

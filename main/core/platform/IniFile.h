@@ -1,16 +1,26 @@
 #pragma once
 // INI text held in memory: sections and keys in first-write order, case-insensitive look-up,
-// the first '=' splits a line, values kept exactly (no blanks trimmed), CR LF written, LF or
-// CR LF read. UpdateFile writes the whole file atomically. Not thread-safe.
+// the first '=' splits a line, values kept exactly (no blanks trimmed), CR LF written, CR LF, LF
+// or CR read. UpdateFile writes the whole file atomically. Not thread-safe.
+#include "main/core/platform/FoldedNameIndex.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Tavo {
 
-enum class IniEncoding { Utf8, Windows1250 };
+// How a kind of file is read and written.
+enum class IniEncoding {
+    // Files the program writes in UTF-8 (solution files, the settings store): read as UTF-8 when
+    // valid (a byte-order mark dropped), else as Windows-1250; written in UTF-8.
+    Utf8,
+    // Files of the Windows-1250 kinds (signal definitions, network configurations): read as
+    // Windows-1250 unless they start with the UTF-8 byte-order mark; written in Windows-1250 when
+    // the code page holds every character, else as UTF-8 after the byte-order mark.
+    Windows1250
+};
 
 // True for a text that can be stored as a key name: not empty, no line break, no '=', no blank at
 // either end, not starting with '[' or ';' (which would read back as a section or a comment).
@@ -30,7 +40,7 @@ public:
     const std::string& FileName() const { return FFileName; }
     // Changes the file that UpdateFile writes (the contents stay).
     void SetFileName(std::string AFileName) { FFileName = std::move(AFileName); }
-    // Encoding used by UpdateFile and Text(Encoded); reading is always tolerant.
+    // Encoding used by SetText and UpdateFile from now on.
     void SetEncoding(IniEncoding AEncoding) { FEncoding = AEncoding; }
 
     // The value of a key, or ADefault when the section or the key is missing.
@@ -69,7 +79,7 @@ public:
     // Removes everything.
     void Clear();
 
-    // Replaces the contents with parsed text (bytes in UTF-8 or Windows-1250).
+    // Replaces the contents with parsed file text (bytes read as the encoding says).
     void SetText(std::string_view ABytes);
     // The document as file text in UTF-8 with CR LF line ends.
     std::string Text() const;
@@ -84,7 +94,9 @@ private:
     struct Section {
         std::string Name;
         std::vector<Entry> Entries;
-        std::unordered_map<std::string, std::size_t> Index; // folded key -> entry
+        FoldedNameIndex Index; // keys -> entries
+        std::size_t Find(std::string_view AKey) const;
+        std::size_t Find(std::string_view AKey, std::uint64_t AHash) const;
         void Reindex();
     };
     const Section* FindSection(std::string_view AName) const;
@@ -95,7 +107,7 @@ private:
     std::string FFileName;
     IniEncoding FEncoding = IniEncoding::Utf8;
     std::vector<Section> FSections;
-    std::unordered_map<std::string, std::size_t> FIndex; // folded section name -> section
+    FoldedNameIndex FIndex; // section names -> sections
 };
 
 } // namespace Tavo

@@ -299,6 +299,13 @@ void TrimDecimals(std::string& ADec, int AMin) {
 std::string FormatFloat(std::string_view APattern, double AValue, char ASeparator) {
     if (!std::isfinite(AValue)) return NonFinite(AValue);
     if (APattern.empty()) return FloatToStr(AValue, ASeparator);
+    // The common "000" of numbered names: a whole number, not negative, padded with zeros.
+    if (APattern.size() <= 18 && APattern.find_first_not_of('0') == std::string_view::npos && AValue > 0 &&
+        AValue < 1e15 && std::floor(AValue) == AValue) {
+        std::string digits = std::to_string(static_cast<long long>(AValue));
+        if (digits.size() < APattern.size()) digits.insert(0, APattern.size() - digits.size(), '0');
+        return digits;
+    }
     std::vector<std::string_view> sections = SplitSections(APattern);
     auto sectionOrFirst = [&](std::size_t AIndex) -> std::pair<std::string_view, bool> {
         if (AIndex < sections.size() && !sections[AIndex].empty()) return {sections[AIndex], true};
@@ -374,44 +381,51 @@ std::string FormatFloat(std::string_view APattern, double AValue) {
 
 bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
     std::string_view s = Trim(AText);
-    std::string text;
-    text.reserve(s.size());
+    // The number as from_chars reads it, never longer than the text: on the stack when it fits.
+    char local[64];
+    std::string spill;
+    char* text = local;
+    if (s.size() > sizeof local) {
+        spill.resize(s.size());
+        text = spill.data();
+    }
+    std::size_t length = 0;
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::size_t mantissaDigits = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        text += s[i++];
+        text[length++] = s[i++];
         ++mantissaDigits;
     }
     if (i < s.size() && s[i] == ASeparator) {
-        text += '.';
+        text[length++] = '.';
         ++i;
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            text += s[i++];
+            text[length++] = s[i++];
             ++mantissaDigits;
         }
     }
     if (mantissaDigits == 0) return false;
     bool negativeExponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        text += 'e';
+        text[length++] = 'e';
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
             negativeExponent = s[i] == '-';
-            text += s[i++];
+            text[length++] = s[i++];
         }
         std::size_t expDigits = 0;
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            text += s[i++];
+            text[length++] = s[i++];
             ++expDigits;
         }
         if (expDigits == 0) return false;
     }
     if (i != s.size()) return false;
     double value = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (res.ptr != text.data() + text.size()) return false;
+    auto res = std::from_chars(text, text + length, value, std::chars_format::general);
+    if (res.ptr != text + length) return false;
     if (res.ec == std::errc::result_out_of_range) {
         if (!negativeExponent) return false;
         value = 0; // below the smallest double: zero, as the class library reads it
@@ -439,14 +453,11 @@ bool TryStrToFloatAnySeparator(std::string_view AText, double& AValue) {
         AValue = 0;
         return true;
     }
+    // A text without the separator but with the other one reads with the other one.
     const char sep = DecimalSeparator();
-    std::string text(trimmed);
-    if (text.find(sep) == std::string::npos) {
-        const char other = sep == '.' ? ',' : '.';
-        std::size_t pos = text.find(other);
-        if (pos != std::string::npos) text[pos] = sep;
-    }
-    return TryTextToFloat(text, sep, AValue);
+    const char other = sep == '.' ? ',' : '.';
+    const bool swap = trimmed.find(sep) == std::string_view::npos && trimmed.find(other) != std::string_view::npos;
+    return TryTextToFloat(trimmed, swap ? other : sep, AValue);
 }
 
 double StrToFloatAnySeparator(std::string_view AText) {

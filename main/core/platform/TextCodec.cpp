@@ -1,6 +1,9 @@
 #include "main/core/platform/TextCodec.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace Tavo {
 
@@ -102,25 +105,83 @@ char32_t FoldCodePoint(char32_t c) {
     return c;
 }
 
+// The Windows-1250 byte of a code point above 0x7F, or 0 when the code page lacks it.
+char Cp1250ByteOf(char32_t c) {
+    struct Pair {
+        char32_t Code;
+        unsigned char Byte;
+    };
+    // The code page's high half sorted by code point, for a binary search.
+    static const std::array<Pair, 128> sorted = [] {
+        std::array<Pair, 128> pairs{};
+        for (int i = 0; i < 128; ++i) pairs[i] = {KCp1250High[i], static_cast<unsigned char>(0x80 + i)};
+        std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.Code < b.Code; });
+        return pairs;
+    }();
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), c,
+                                     [](const Pair& p, char32_t code) { return p.Code < code; });
+    return it != sorted.end() && it->Code == c ? static_cast<char>(it->Byte) : '\0';
+}
+
+// Length of the leading run of bytes below 0x80, eight at a time where it can.
+std::size_t AsciiPrefix(std::string_view s) {
+    constexpr std::uint64_t High = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & High) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+// Walks a text character by character, folded in the sense of FoldCase; a byte that starts no
+// well-formed character stands for itself, apart from every character.
+class FoldedReader {
+public:
+    explicit FoldedReader(std::string_view AText) : FText(AText) {}
+    bool AtEnd() const { return FPos == FText.size(); }
+    char32_t Next() {
+        const auto b = static_cast<unsigned char>(FText[FPos]);
+        if (b < 0x80) {
+            ++FPos;
+            return b >= 'A' && b <= 'Z' ? b + 32 : b;
+        }
+        const std::size_t start = FPos;
+        char32_t c = 0;
+        if (!NextCodePoint(FText, FPos, c)) return 0x110000 + static_cast<unsigned char>(FText[start]);
+        return FoldCodePoint(c);
+    }
+
+private:
+    std::string_view FText;
+    std::size_t FPos = 0;
+};
+
 } // namespace
+
+bool IsAscii(std::string_view ABytes) { return AsciiPrefix(ABytes) == ABytes.size(); }
 
 bool IsValidUtf8(std::string_view ABytes) {
     std::size_t pos = 0;
     char32_t c = 0;
-    while (pos < ABytes.size())
-        if (!NextCodePoint(ABytes, pos, c)) return false;
+    while (pos < ABytes.size()) {
+        pos += AsciiPrefix(ABytes.substr(pos));
+        if (pos < ABytes.size() && !NextCodePoint(ABytes, pos, c)) return false;
+    }
     return true;
 }
 
 std::string Cp1250ToUtf8(std::string_view ABytes) {
     std::string out;
     out.reserve(ABytes.size() + ABytes.size() / 4);
-    for (char ch : ABytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else
-            AppendUtf8(out, KCp1250High[b - 0x80]);
+    std::size_t pos = 0;
+    while (pos < ABytes.size()) {
+        const std::size_t run = AsciiPrefix(ABytes.substr(pos));
+        out.append(ABytes.data() + pos, run);
+        pos += run;
+        if (pos < ABytes.size()) AppendUtf8(out, KCp1250High[static_cast<unsigned char>(ABytes[pos++]) - 0x80]);
     }
     return out;
 }
@@ -139,20 +200,44 @@ std::string Utf8ToCp1250(std::string_view AText) {
             out += static_cast<char>(c);
             continue;
         }
-        char found = '?';
-        for (int i = 0; i < 128; ++i)
-            if (KCp1250High[i] == c) {
-                found = static_cast<char>(0x80 + i);
-                break;
-            }
-        out += found;
+        const char byte = Cp1250ByteOf(c);
+        out += byte != '\0' ? byte : '?';
     }
+    return out;
+}
+
+bool FitsCp1250(std::string_view AText) {
+    std::size_t pos = 0;
+    while (pos < AText.size()) {
+        pos += AsciiPrefix(AText.substr(pos));
+        if (pos == AText.size()) break;
+        char32_t c = 0;
+        if (!NextCodePoint(AText, pos, c) || Cp1250ByteOf(c) == '\0') return false;
+    }
+    return true;
+}
+
+std::string DecodeFileText(std::string_view ABytes) {
+    if (ABytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
+        ABytes.remove_prefix(Utf8ByteOrderMark.size());
+        if (IsValidUtf8(ABytes)) return std::string(ABytes);
+    }
+    return Cp1250ToUtf8(ABytes);
+}
+
+std::string EncodeFileText(std::string_view AText) {
+    if (FitsCp1250(AText)) return Utf8ToCp1250(AText);
+    std::string out;
+    out.reserve(Utf8ByteOrderMark.size() + AText.size());
+    out += Utf8ByteOrderMark;
+    out += AText;
     return out;
 }
 
 std::string DecodeText(std::string_view ABytes) {
     if (IsValidUtf8(ABytes)) {
-        if (ABytes.substr(0, 3) == "\xEF\xBB\xBF") ABytes.remove_prefix(3);
+        if (ABytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark)
+            ABytes.remove_prefix(Utf8ByteOrderMark.size());
         return std::string(ABytes);
     }
     return Cp1250ToUtf8(ABytes);
@@ -160,6 +245,14 @@ std::string DecodeText(std::string_view ABytes) {
 
 std::string FoldCase(std::string_view AText) {
     std::string out;
+    if (IsAscii(AText)) {
+        out.resize(AText.size());
+        for (std::size_t i = 0; i < AText.size(); ++i) {
+            const char c = AText[i];
+            out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        }
+        return out;
+    }
     out.reserve(AText.size());
     std::size_t pos = 0;
     while (pos < AText.size()) {
@@ -174,6 +267,49 @@ std::string FoldCase(std::string_view AText) {
     return out;
 }
 
-bool SameText(std::string_view A, std::string_view B) { return FoldCase(A) == FoldCase(B); }
+bool SameText(std::string_view A, std::string_view B) {
+    // Folding keeps the byte length of every character, so texts of other lengths differ; texts
+    // spelt alike, the usual case of a look-up, need no folding.
+    if (A.size() != B.size()) return false;
+    if (A == B) return true;
+    FoldedReader a(A), b(B);
+    while (!a.AtEnd())
+        if (a.Next() != b.Next()) return false;
+    return true;
+}
+
+std::uint64_t FoldedHash(std::string_view AText) {
+    constexpr std::uint64_t Prime = 1099511628211ULL;
+    std::uint64_t hash = 14695981039346656037ULL;
+    // Eight characters at a time, capitals made small, while the text is ASCII (ASCII texts equal
+    // only ASCII texts, so the two ways never need to agree).
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL, High = 0x8080808080808080ULL;
+    bool ascii = true;
+    for (std::size_t i = 0; i < AText.size(); i += 8) {
+        std::uint64_t word = 0;
+        if (AText.size() - i >= 8)
+            std::memcpy(&word, AText.data() + i, 8);
+        else
+            for (std::size_t k = i; k < AText.size(); ++k)
+                word |= std::uint64_t{static_cast<unsigned char>(AText[k])} << (8 * (k - i));
+        if (word & High) {
+            ascii = false;
+            break;
+        }
+        const std::uint64_t fromA = word + Ones * (0x80 - 'A');
+        const std::uint64_t pastZ = word + Ones * (0x80 - 'Z' - 1);
+        word |= (fromA & ~pastZ & High) >> 2;
+        hash = (hash ^ word) * Prime;
+    }
+    if (ascii) return hash ^ AText.size();
+    hash = 14695981039346656037ULL;
+    // FNV-1a over the folded characters.
+    FoldedReader reader(AText);
+    while (!reader.AtEnd()) {
+        hash ^= reader.Next();
+        hash *= Prime;
+    }
+    return hash;
+}
 
 } // namespace Tavo

@@ -1,22 +1,43 @@
 #pragma once
-// Text encodings: UTF-8 inside the program, Windows-1250 in older files.
+// Text encodings: UTF-8 inside the program, Windows-1250 in files unless a file announces UTF-8
+// with the byte-order mark.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Tavo {
 
+// The UTF-8 byte-order mark that announces a UTF-8 file (or text field).
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// True when every byte is below 0x80 (the text reads the same in every encoding the program knows).
+bool IsAscii(std::string_view ABytes);
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view ABytes);
 // Windows-1250 bytes to UTF-8 (the five unassigned bytes map to the C1 code points of the same value).
 std::string Cp1250ToUtf8(std::string_view ABytes);
 // UTF-8 to Windows-1250; characters the code page lacks (and malformed bytes) become '?'.
 std::string Utf8ToCp1250(std::string_view AText);
-// Tolerant reading of file text: valid UTF-8 as it is (without a leading byte-order mark), else Windows-1250.
+// True when every character of the UTF-8 text has a Windows-1250 byte.
+bool FitsCp1250(std::string_view AText);
+
+// File text in the encoding it was written in: UTF-8 after a byte-order mark, else Windows-1250
+// (what the program and its older versions write). Bytes after a mark that are no valid UTF-8
+// are read as Windows-1250.
+std::string DecodeFileText(std::string_view ABytes);
+// Text for a file that DecodeFileText reads back unchanged: Windows-1250 when the code page holds
+// every character, else the byte-order mark and UTF-8.
+std::string EncodeFileText(std::string_view AText);
+// Text that carries no encoding of its own but is UTF-8 when valid (files the program writes in
+// UTF-8, texts handed over by plug-ins and callers): as it is without a leading byte-order mark;
+// bytes that are no valid UTF-8 are taken as Windows-1250.
 std::string DecodeText(std::string_view ABytes);
 
 // Case folding for case-insensitive names: ASCII, Latin-1 and Latin Extended-A letters to lower case.
 std::string FoldCase(std::string_view AText);
 // Case-insensitive equality in the sense of FoldCase.
 bool SameText(std::string_view A, std::string_view B);
+// A hash of the text that texts equal in the sense of SameText share.
+std::uint64_t FoldedHash(std::string_view AText);
 
 } // namespace Tavo

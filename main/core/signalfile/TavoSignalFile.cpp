@@ -85,7 +85,7 @@ public:
         std::string bytes(static_cast<std::size_t>(count), '\0');
         if (!Bytes(bytes.data(), bytes.size(), AField)) return false;
         bytes.resize(std::strlen(bytes.c_str()));
-        AValue = Tavo::DecodeText(bytes);
+        AValue = Tavo::DecodeFileText(bytes);
         return true;
     }
 
@@ -168,7 +168,7 @@ bool BlockSize(const QSFChannelInfo& AInfo, std::uint64_t& ASize) {
 }
 
 void AppendString(std::vector<std::uint8_t>& AOut, const std::string& AText) {
-    const std::string bytes = Tavo::Utf8ToCp1250(AText);
+    const std::string bytes = Tavo::EncodeFileText(AText);
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw OrvEWrongOperation("Text too long for a signal file");
     LE::AppendI32(AOut, static_cast<std::int32_t>(bytes.size()));

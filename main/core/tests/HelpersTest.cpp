@@ -179,6 +179,31 @@ TEST(TextHelpersTest, CollapseBackslashes) {
     EXPECT_EQ(CollapseBackslashes(""), "");
 }
 
+// CR LF, LF and CR end lines alike, wherever they fall in the eight-byte steps of the search.
+TEST(TextHelpersTest, SplitTextLinesAtEveryLineEnd) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string Text;
+        Lines Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\n", {"a"}},
+        {"a\r\r\n\nb", {"a", "", "", "b"}},
+        {"\n\r", {"", ""}},
+        {"a long first line\ra second line of more than eight\r\nthird", {"a long first line", "a second line of more than eight", "third"}},
+        {"twelve chars\r", {"twelve chars"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tavo::SplitTextLines(c.Text), c.Expected) << c.Text;
+        Lines visited;
+        Tavo::ForEachTextLine(c.Text, [&](std::string_view ALine) { visited.emplace_back(ALine); });
+        EXPECT_EQ(visited, c.Expected) << c.Text;
+    }
+}
+
 TEST(TextHelpersTest, SortPair) {
     double a = 3, b = 1;
     SortPair(a, b);

@@ -2,6 +2,7 @@
 #include "main/core/platform/IniFile.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/Versions.h"
 #include "main/core/testing/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,93 @@ TEST(IniFileTest, ReadsWindows1250AndWritesEitherEncoding) {
     ini.SetEncoding(IniEncoding::Windows1250);
     ini.UpdateFile();
     EXPECT_EQ(ReadText(name), "[Stacja]\r\nNazwa=\xA3\xF3" "d\x9F\r\n\r\n");
+}
+
+// CR LF, LF and a bare CR end lines alike, also mixed in one file: a signal definition whose lines
+// end with a bare CR is a TAVO file with every key, and saving it keeps them.
+TEST(IniFileTest, EveryLineEndSplitsLines) {
+    const auto file = [](std::string_view e1, std::string_view e2) {
+        std::string text;
+        for (std::string_view line : {"[FileInfo]", "Generator=Tavo 3.9.3", "MajorVersion=3", "", "[Picks]",
+                                      "; comment", "P=1.5", "empty=", "S= 2.25 "})
+            text.append(line).append(text.size() % 2 ? e1 : e2);
+        return text + "last=x";
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+    };
+    const Case cases[] = {{"CR LF", file("\r\n", "\r\n")},
+                          {"LF", file("\n", "\n")},
+                          {"CR", file("\r", "\r")},
+                          {"CR and LF mixed", file("\r", "\n")},
+                          {"CR LF and CR mixed", file("\r\n", "\r")}};
+    const std::vector<std::string> picks{"P=1.5", "empty=", "S= 2.25 ", "last=x"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        const std::string name = dir.File("event.qci");
+        WriteText(name, c.Text);
+        std::string message;
+        EXPECT_TRUE(CheckFileInfoVersion(name, false, message)) << message;
+        IniFile ini(name, IniEncoding::Windows1250);
+        EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"FileInfo", "Picks"}));
+        EXPECT_EQ(ini.ReadString("FileInfo", "Generator", ""), "Tavo 3.9.3");
+        EXPECT_EQ(ini.ReadSectionValues("Picks"), picks);
+        ini.WriteString("Picks", "Added", "1");
+        ini.UpdateFile();
+        const IniFile back(name, IniEncoding::Windows1250);
+        EXPECT_EQ(back.ReadSectionValues("Picks").size(), picks.size() + 1);
+        EXPECT_EQ(back.ReadString("Picks", "S", ""), " 2.25 ");
+    }
+}
+
+// Text survives open, save and open again, read in the encoding it was written in: Windows-1250
+// files (also where the bytes happen to be valid UTF-8, as J\xD3\x8FWIAK's are), UTF-8 files
+// that announce themselves with the byte-order mark, text that Windows-1250 cannot hold, and the
+// program's own UTF-8 solution files.
+TEST(IniFileTest, TextSurvivesOpenSaveOpen) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto file = [](const std::string& AOperator) { return "[Info]\r\nOperator=" + AOperator + "\r\n\r\n"; };
+    struct Case {
+        const char* Name;
+        IniEncoding Kind;
+        std::string Bytes;    // the file as found
+        std::string Operator; // what it reads as
+        std::string Saved;    // the file as saved unchanged
+    };
+    const Case cases[] = {
+        {"Windows-1250 Polish letters", IniEncoding::Windows1250,
+         file("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3\xAF\x8C\xA5\xC6\xCA\x8F\xD1"),
+         "Zażółć gęślą jaźń ŁÓŻŚĄĆĘŹŃ",
+         file("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3\xAF\x8C\xA5\xC6\xCA\x8F\xD1")},
+        {"Windows-1250 bytes that are valid UTF-8", IniEncoding::Windows1250, file("J\xD3\x8FWIAK"), "JÓŹWIAK",
+         file("J\xD3\x8FWIAK")},
+        {"UTF-8 with a byte-order mark", IniEncoding::Windows1250, bom + file("Jóźwiak"), "Jóźwiak",
+         file("J\xF3\x9Fwiak")},
+        {"UTF-8 outside Windows-1250", IniEncoding::Windows1250, bom + file("Ελλάδα 中 Jóźwiak"), "Ελλάδα 中 Jóźwiak",
+         bom + file("Ελλάδα 中 Jóźwiak")},
+        {"the program's UTF-8 solution file", IniEncoding::Utf8, file("Jóźwiak Ελλάδα"), "Jóźwiak Ελλάδα",
+         file("Jóźwiak Ελλάδα")},
+        {"an older Windows-1250 solution file", IniEncoding::Utf8, file("\xA3\xF3" "d\x9F"), "Łódź", file("Łódź")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        const std::string name = dir.File("event.ini");
+        WriteText(name, c.Bytes);
+        const IniFile opened(name, c.Kind);
+        EXPECT_EQ(opened.ReadString("Info", "Operator", ""), c.Operator);
+        opened.UpdateFile();
+        EXPECT_EQ(ReadText(name), c.Saved);
+        EXPECT_EQ(IniFile(name, c.Kind).ReadString("Info", "Operator", ""), c.Operator);
+    }
+    // Text typed into a Windows-1250 file that the code page cannot hold.
+    ScratchDir dir;
+    IniFile typed(dir.File("typed.ini"), IniEncoding::Windows1250);
+    typed.WriteString("Info", "Operator", "Ελλάδα");
+    typed.UpdateFile();
+    EXPECT_EQ(IniFile(typed.FileName(), IniEncoding::Windows1250).ReadString("Info", "Operator", ""), "Ελλάδα");
 }
 
 TEST(IniFileTest, UnreadableFileThrows) {

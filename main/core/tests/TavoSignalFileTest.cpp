@@ -486,6 +486,32 @@ TEST(TavoSignalFile, TextsAreWindows1250InTheFile) {
     EXPECT_EQ(back.GetChannel(0).Name, "Łódź");
 }
 
+// Station names survive load, save and load: Windows-1250 names (also where the bytes happen to be
+// valid UTF-8) and names the code page cannot hold, which the field carries as UTF-8 after the
+// byte-order mark.
+TEST(TavoSignalFile, TextsSurviveLoadSaveLoad) {
+    struct Case {
+        std::string Field; // the name's bytes in the file
+        std::string Name;  // what it reads as
+    };
+    const Case cases[] = {{"\xA3\xF3" "d\x9F", "Łódź"},
+                          {"J\xD3\x8F", "JÓŹ"},
+                          {"\xEF\xBB\xBF" "Ελλάδα", "Ελλάδα"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        WriteBytes(dir.File("a.qsf"), FixtureFile("1.3", {Channel(c.Field, "int16", {1, 2})}));
+        TavoSignalFile first;
+        ASSERT_TRUE(first.Load(dir.File("a.qsf"))) << first.ErrorText;
+        EXPECT_EQ(first.GetChannel(0).Name, c.Name);
+        ASSERT_TRUE(first.Save(dir.File("b.qsf")));
+        EXPECT_EQ(ReadBytes(dir.File("b.qsf")), ReadBytes(dir.File("a.qsf")));
+        TavoSignalFile second;
+        ASSERT_TRUE(second.Load(dir.File("b.qsf"))) << second.ErrorText;
+        EXPECT_EQ(second.GetChannel(0).Name, c.Name);
+    }
+}
+
 // The layout names the same blocks that Load reads, and refuses what Load refuses.
 TEST(TavoSignalFile, LayoutGivesEachBlocksPlace) {
     ScratchDir dir;

@@ -43,9 +43,38 @@ TEST(TextCodecTest, TolerantDecoding) {
     EXPECT_EQ(DecodeText("\xEF\xBB\xBFtext"), "text");
 }
 
+// File text is Windows-1250 unless the byte-order mark announces UTF-8; writing picks whichever
+// reads back the same.
+TEST(TextCodecTest, FileTextRoundTrips) {
+    struct Case {
+        std::string Text;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"Łódź", "\xA3\xF3" "d\x9F"},
+        {"JÓŹWIAK", "J\xD3\x8FWIAK"},
+        {"Ελλάδα", "\xEF\xBB\xBFΕλλάδα"},
+        {"Łódź 中", "\xEF\xBB\xBFŁódź 中"},
+        {"\xEF\xBB\xBFmark", "\xEF\xBB\xBF\xEF\xBB\xBFmark"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeFileText(c.Text), c.Bytes) << c.Text;
+        EXPECT_EQ(DecodeFileText(c.Bytes), c.Text) << c.Text;
+        EXPECT_EQ(FitsCp1250(c.Text), c.Bytes.rfind("\xEF\xBB\xBF", 0) != 0) << c.Text;
+    }
+    // Bytes after a mark that are no UTF-8 are read as Windows-1250.
+    EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF\xA3\xF3" "d\x9F"), "Łódź");
+}
+
 TEST(TextCodecTest, CaseFolding) {
     EXPECT_EQ(FoldCase("ABC xyz ŁÓDŹ ĄĘŚĆŃŻ Ÿ"), "abc xyz łódź ąęśćńż ÿ");
     EXPECT_TRUE(SameText("FileInfo", "FILEINFO"));
     EXPECT_FALSE(SameText("a", "b"));
     EXPECT_EQ(FoldCase("\xFFx"), "\xFFx");
+    EXPECT_TRUE(SameText("ŁÓDŹ Ÿ", "łódź ÿ"));
+    EXPECT_FALSE(SameText("łódź", "łódźx"));
+    EXPECT_EQ(FoldedHash("FileInfo"), FoldedHash("FILEINFO"));
+    EXPECT_EQ(FoldedHash("ŻÓŁW"), FoldedHash("żółw"));
+    EXPECT_NE(FoldedHash("a"), FoldedHash("b"));
 }

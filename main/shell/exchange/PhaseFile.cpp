@@ -78,7 +78,7 @@ long long MillisecondsOfDay(int AHour, int AMinute, int ASecond, int AMilliSecon
 } // namespace
 
 std::vector<std::string> ReadPhaseFile(const std::string& AFileName) {
-    return Tavo::SplitTextLines(Tavo::DecodeText(Tavo::ReadWholeFile(AFileName)));
+    return Tavo::SplitTextLines(Tavo::DecodeFileText(Tavo::ReadWholeFile(AFileName)));
 }
 
 std::vector<PhaseOnset> ParsePhaseLines(const std::vector<std::string>& ALines) {

@@ -1,5 +1,6 @@
 #include "main/shell/update/UpdateNames.h"
 
+#include "main/core/helpers/TextHelpers.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TempFolder.h"
@@ -194,13 +195,7 @@ bool IsNewerFile(std::string_view AName, std::string_view ABase, std::int32_t AM
 
 std::vector<std::string> DescriptionLines(std::string_view ABytes) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < ABytes.size()) {
-        std::size_t end = ABytes.find('\n', start);
-        if (end == std::string_view::npos) end = ABytes.size();
-        lines.push_back(DecodeText(StripLineEnd(ABytes.substr(start, end - start))));
-        start = end + 1;
-    }
+    ForEachTextLine(ABytes, [&](std::string_view ALine) { lines.push_back(DecodeText(ALine)); });
     return lines;
 }
 

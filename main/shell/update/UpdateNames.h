@@ -66,7 +66,7 @@ bool IsNewerFile(std::string_view AName, std::string_view ABase, std::int32_t AM
                  std::int32_t ARelease, std::string_view ALanguage, std::uint8_t AKind,
                  std::string_view ASettingsLanguage, const std::vector<PluginFiles>& AInstalled);
 
-// The lines of a descriptions file (tolerant decoding: UTF-8, else Windows-1250; CR LF or LF).
+// The lines of a descriptions file (tolerant decoding: UTF-8, else Windows-1250; CR LF, LF or CR).
 std::vector<std::string> DescriptionLines(std::string_view ABytes);
 // The English description of a row: the first line containing the caption in lower case, from
 // just after its first "@en{" up to the next "}"; empty when no line holds the caption or the line

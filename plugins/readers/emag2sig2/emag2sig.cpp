@@ -28,7 +28,7 @@ std::string Number(double AValue) { return Formatted("0", AValue); }
 std::string emag2sig::getStr(const unsigned char* ASlot, unsigned ASlotSize) {
     unsigned length = ASlot[0];
     if (length > ASlotSize - 1) length = ASlotSize - 1;
-    return DecodeText(std::string_view(reinterpret_cast<const char*>(ASlot + 1), length));
+    return DecodeFileText(std::string_view(reinterpret_cast<const char*>(ASlot + 1), length));
 }
 
 std::uint32_t emag2sig::RateOfInterval(double AMilliseconds) {

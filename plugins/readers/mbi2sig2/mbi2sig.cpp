@@ -270,7 +270,7 @@ void mbi2sig::FillStation(unsigned AChannel, const unsigned char* ARecord, std::
     info.Y = LittleEndian::GetF32(ARecord + 13);
     info.Z = LittleEndian::GetF32(ARecord + 17);
     info.SensorType = ARecord[59] != 0 ? 'a' : 'v';
-    info.Component = DecodeText(Trimmed(FieldText(ARecord + 1, 3)));
+    info.Component = DecodeFileText(Trimmed(FieldText(ARecord + 1, 3)));
     info.Name = Formatted("00", info.Number) + info.Component;
     info.Calibration1 = LittleEndian::GetF32(ARecord + 21);
     info.Calibration2 = LittleEndian::GetF32(ARecord + 25);
@@ -396,7 +396,7 @@ void mbi2sig::ReadMBJ() {
         if (letter.find('x') != std::string::npos) info.Component = "NS";
         else if (letter.find('y') != std::string::npos) info.Component = "EW";
         else if (letter.find('z') != std::string::npos) info.Component = "ZZ";
-        else info.Component = DecodeText(letter);
+        else info.Component = DecodeFileText(letter);
         info.Calibration1 = LittleEndian::GetF64(h + 1980 + 8 * i);
         info.Calibration2 = LittleEndian::GetF64(h + 2492 + 8 * i);
         info.Calibration3 = LittleEndian::GetF64(h + 3004 + 8 * i);
@@ -405,10 +405,10 @@ void mbi2sig::ReadMBJ() {
             AddLog(index + " X=0 Y=0 Z=0 Station does not exist.");
             info.Active = false;
         }
-        info.Name = DecodeText(Trimmed(FieldText(h + 6076 + 8 * i, 8)));
+        info.Name = DecodeFileText(Trimmed(FieldText(h + 6076 + 8 * i, 8)));
         if (info.Name.empty()) {
             const std::string number = Formatted("00", info.Number);
-            info.Name = number + DecodeText(letter);
+            info.Name = number + DecodeFileText(letter);
             AddLog(number + " Assuming default station name (" + info.Name + ")");
         }
         const std::int32_t pick = LittleEndian::GetI32(h + 60 + 4 * i);

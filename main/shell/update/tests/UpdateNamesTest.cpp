@@ -97,6 +97,7 @@ TEST(UpdateNames, NewerFilesAreTheOnesOffered) {
 
 TEST(UpdateNames, DescriptionsOfRows) {
     const std::vector<std::string> lines = DescriptionLines(
+        "old-mac @en{Ends with a bare CR}\r"
         "asc2sig2 @pl{Czytnik ASCII} @en{Reader of ASCII recordings} more\r\n"
         "emag2sig2 without a description\r\n"
         "qsf2sig2 @en{never closed\n"
@@ -108,7 +109,8 @@ TEST(UpdateNames, DescriptionsOfRows) {
         const char* Description;
     };
     const Case cases[] = {
-        {"ASC2SIG2", "Reader of ASCII recordings"},
+        {"old-mac", "Ends with a bare CR"},
+        {"ASC2SIG2", "Reader of ASCII recordings"}, // a line of its own after the bare CR
         {"emag2sig2", ""},  // the first line holding the caption has no description
         {"qsf2sig2", ""},   // no closing brace
         {"mbi2sig2", ""},   // no "@en{"

@@ -1,0 +1,62 @@
+#pragma once
+// Positions of names in a list, found without regard to case (in the sense of FoldCase). The index
+// keeps positions only; the list holds the names, so copying both together keeps them matched.
+#include "main/core/platform/TextCodec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Tavo {
+
+class FoldedNameIndex {
+public:
+    static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+
+    // The position of AName (whose FoldedHash is AHash), or NotFound; ANameAt(position) gives the
+    // name the list holds at a position.
+    template <typename NameAt>
+    std::size_t Find(std::string_view AName, std::uint64_t AHash, NameAt&& ANameAt) const {
+        if (FSlots.empty()) return NotFound;
+        const std::size_t mask = FSlots.size() - 1;
+        const auto tag = Tag(AHash);
+        for (std::size_t i = Home(AHash) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = FSlots[i];
+            if (slot.Position == 0) return NotFound;
+            if (slot.Tag == tag && SameText(ANameAt(slot.Position - 1), AName)) return slot.Position - 1;
+        }
+    }
+    template <typename NameAt>
+    std::size_t Find(std::string_view AName, NameAt&& ANameAt) const {
+        return Find(AName, FoldedHash(AName), ANameAt);
+    }
+    // Records the name of hash AHash at APosition; the caller made sure the name is not there yet.
+    void Add(std::uint64_t AHash, std::size_t APosition);
+    // Makes room for ACount names without growing the table on the way.
+    void Reserve(std::size_t ACount);
+    void Clear();
+
+private:
+    struct Slot {
+        std::uint32_t Position = 0; // position + 1; 0 marks an empty slot
+        std::uint32_t Tag = 0;      // high half of the hash, to pass over most other names at once
+    };
+    // The first slot to try: every bit of the hash mixed into the low ones the table uses.
+    static std::size_t Home(std::uint64_t AHash) {
+        AHash ^= AHash >> 33;
+        AHash *= 0xFF51AFD7ED558CCDULL;
+        AHash ^= AHash >> 33;
+        AHash *= 0xC4CEB9FE1A85EC53ULL;
+        return static_cast<std::size_t>(AHash ^ (AHash >> 33));
+    }
+    static std::uint32_t Tag(std::uint64_t AHash) { return static_cast<std::uint32_t>(AHash >> 32); }
+    void Place(const Slot& ASlot, std::uint64_t AHash);
+    void Rehash(std::size_t ASlots);
+
+    std::vector<Slot> FSlots;
+    std::vector<std::uint64_t> FHashes; // by position, for growing the table
+    std::size_t FCount = 0;
+};
+
+} // namespace Tavo
