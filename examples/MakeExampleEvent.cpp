@@ -4,14 +4,21 @@
 // onset and pulse-end picks of every channel), the marker definitions of those picks and a
 // ray-tracing table of the same homogeneous half-space.
 //
-// Frame: X east, Y north, Z up (the event lies below the stations, Z < 0). The moment tensor is
-// given north-east-down; a ray leaves the source along the unit vector gamma (north, east, down).
+// The event is written for the settings a first start leaves when the configuration tool is
+// finished with its default profile (the simple layered model), so that the program recovers the
+// mechanism above as it stands after a first start:
+// - frame: that profile reverses the axis orientation, so X points north, Y east, Z up (the event
+//   lies below the stations, Z < 0);
+// - the picks are direct P waves (marker Default), which the profile gives V 5000 m/s, in rock of
+//   its density 2750 kg/m3; the S pulse travels at V / 1.73, the preferences' P/S ratio.
+// The moment tensor is given north-east-down; a ray leaves the source along the unit vector gamma
+// (north, east, down).
 //
 // Each trace holds low-level noise, a P pulse and a later S pulse. The P pulse is the far-field P
-// amplitude of the tensor, gamma' M gamma / (4 pi rho V^3 R), with V 5000 m/s and rho 2900 kg/m3
-// (the preferences' defaults), seen on the vertical component (times cos of the incidence angle)
-// and recorded as velocity: a sine-squared pulse whose area times its duration equals that
-// amplitude, which is the measure the inversion takes from an onset / pulse-end pick pair.
+// amplitude of the tensor, gamma' M gamma / (4 pi rho V^3 R), seen on the vertical component
+// (times cos of the incidence angle) and recorded as velocity: a sine-squared pulse whose area
+// times its duration equals that amplitude, which is the measure the inversion takes from an
+// onset / pulse-end pick pair.
 #include "main/core/OrvException.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/markers/MarkerBaseClass.h"
@@ -34,23 +41,24 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr int SampleRate = 500;
 constexpr int Samples = 4 * SampleRate;
-constexpr double Vp = 5000.0, Vs = 2890.0, Density = 2900.0;
+constexpr double Vp = 5000.0, Vs = 2890.0, Density = 2750.0;
 constexpr double SeismicMoment = 1e13;
 constexpr double SourceX = 0.0, SourceY = 0.0, SourceZ = -800.0;
 constexpr double OriginTime = 0.5;
 // The P pulse lasts this many samples.
 constexpr int PulseSamples = 12;
 
+// X north, Y east.
 struct Station {
     const char* Name;
     double X, Y, Z;
 };
 
 const Station Stations[] = {
-    {"RUD01", 1200, 300, 0},   {"RUD02", 800, 1500, 10},   {"RUD03", -400, 2100, 5},
-    {"RUD04", -1700, 900, 0},  {"RUD05", -2300, -600, 12}, {"RUD06", -1100, -1900, 8},
-    {"RUD07", 300, -2600, 0},  {"RUD08", 1800, -1400, 4},  {"RUD09", 2900, 200, 15},
-    {"RUD10", 2200, 2400, 6},  {"RUD11", -3100, 2500, 3},  {"RUD12", 3500, -3000, 9},
+    {"RUD01", 300, 1200, 0},   {"RUD02", 1500, 800, 10},   {"RUD03", 2100, -400, 5},
+    {"RUD04", 900, -1700, 0},  {"RUD05", -600, -2300, 12}, {"RUD06", -1900, -1100, 8},
+    {"RUD07", -2600, 300, 0},  {"RUD08", -1400, 1800, 4},  {"RUD09", 200, 2900, 15},
+    {"RUD10", 2400, 2200, 6},  {"RUD11", 2500, -3100, 3},  {"RUD12", -3000, 3500, 9},
 };
 
 // Moment tensor of a double couple of unit moment (north, east, down) from strike, dip and rake
@@ -174,7 +182,7 @@ int main(int argc, char** argv) {
     for (const Station& station : Stations) {
         ++number;
         // The ray from the source to the station, north-east-down.
-        const double north = station.Y - SourceY, east = station.X - SourceX, down = SourceZ - station.Z;
+        const double north = station.X - SourceX, east = station.Y - SourceY, down = SourceZ - station.Z;
         const double distance = std::sqrt(north * north + east * east + down * down);
         const double ray[3] = {north / distance, east / distance, down / distance};
         double radiation = 0;

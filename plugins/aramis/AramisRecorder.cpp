@@ -32,7 +32,8 @@ AramisReadResult ReadAramisFile(const std::string& APath, AramisHeader& AHeader,
                                 int& AErrno) {
     AErrno = 0;
     Tavo::BinaryFileReader file;
-    if (file.Open(APath) != 0) return AramisReadResult::CannotOpen;
+    AErrno = file.Open(APath);
+    if (AErrno != 0) return AramisReadResult::CannotOpen;
     std::uint8_t bytes[AramisHeaderSize];
     if (!file.Read(bytes, sizeof bytes)) {
         AErrno = file.LastError();

@@ -47,7 +47,8 @@ enum class AramisReadResult {
 };
 
 // Reads the header and checks the sample block; with ASamples also reads the block into it.
-// AErrno receives the system's error number of a failed read (0 when the file simply ended).
+// AErrno receives the system's error number of a failed open or read (0 when the file simply
+// ended).
 // AHeader and ASamples are written only on Ok.
 AramisReadResult ReadAramisFile(const std::string& APath, AramisHeader& AHeader, std::vector<std::int16_t>* ASamples,
                                 int& AErrno);

@@ -4,11 +4,14 @@
 #include "main/core/globals/GeneralData.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/markers/MarkerBaseClass.h"
+#include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/AtomicFile.h"
+#include "main/core/platform/Folders.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/TempFolder.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/core/preferences/StoredPreferences.h"
 #include "main/engine/VelocityModelBase.h"
 #include "main/seismogram/document/DocumentFiles.h"
 #include "main/seismogram/document/JobPreparation.h"
@@ -26,8 +29,14 @@ using Orvanda::OrvEWrongOperation;
 
 const char* const DefinitionUsage =
     "       smt-run DEFINITION.qci [--norm L1|L2] [--quality N] [--jackknife] [-o FILE.qcf] [--xml FILE.xml]\n"
-    "               [--markers FILE.xml] [--model FILE.qtm] [--network-folder DIR] [--set CONTROL=VALUE]...\n"
-    "               [--print-input]\n";
+    "               [--settings FILE.ini] [--markers FILE.xml] [--model FILE.qtm] [--network-folder DIR]\n"
+    "               [--set CONTROL=VALUE]... [--print-input]\n"
+    "       A definition is inverted with the program's settings: those of the settings store\n"
+    "       $XDG_CONFIG_HOME/tavo/tavo.ini (else ~/.config/tavo/tavo.ini) or of --settings FILE.ini,\n"
+    "       read only. Without a store, the settings of a first start whose configuration tool was\n"
+    "       finished with its defaults (profile \"Simple layered model with refracted waves\", its marker\n"
+    "       set from the repository beside smt-run). --markers, --model and --set replace the marker\n"
+    "       definitions, the ray-tracing table and single settings for this run.\n";
 
 namespace {
 
@@ -36,25 +45,51 @@ bool Exists(const std::string& APath) {
     return ::stat(APath.c_str(), &st) == 0;
 }
 
-// Marker definitions that live only for this run: from a markers file, or copied from the user's
-// store, in a settings store of the private temporary folder.
-std::unique_ptr<MarkerBaseClass> LoadMarkers(const std::string& AMarkersFile, std::unique_ptr<SettingsStore>& AStore) {
+// The folder of the marker sets shipped beside the program, which a first start copies into the
+// user's repository.
+std::string ShippedMarkerSet(std::string_view AFile) {
+    return ProgramFolder() + "/repository/markers/" + std::string(AFile);
+}
+
+// Marker definitions that live only for this run, in a settings store of the private temporary
+// folder: from a markers file, else copied from the settings store, else (no store) the default
+// profile's marker set.
+std::unique_ptr<MarkerBaseClass> LoadMarkers(const std::string& AMarkersFile, const std::string& AStoreFile,
+                                             std::unique_ptr<SettingsStore>& AStore) {
     const std::string scratch = CreateUniqueFile(PrivateTempFolder(), "markers-", ".ini");
-    if (AMarkersFile.empty() && Exists(SettingsStore::DefaultFileName()))
-        WriteFileAtomically(scratch, ReadWholeFile(SettingsStore::DefaultFileName()));
+    if (AMarkersFile.empty() && !AStoreFile.empty()) WriteFileAtomically(scratch, ReadWholeFile(AStoreFile));
     AStore = std::make_unique<SettingsStore>(scratch);
     auto markers = std::make_unique<MarkerBaseClass>(*AStore);
     if (!AMarkersFile.empty() && !markers->LoadXML(AMarkersFile))
         throw OrvEWrongOperation(("Marker definitions file " + AMarkersFile + " does not exist.").c_str());
+    if (AMarkersFile.empty() && AStoreFile.empty()) {
+        const std::string shipped = ShippedMarkerSet(CreatorMarkerSetFile(DefaultProfile().MarkerSet));
+        if (!markers->LoadXML(shipped))
+            throw OrvEWrongOperation(("There is no settings store, and the marker set " + shipped +
+                                      " of a first start does not exist. Name the marker definitions with --markers.")
+                                         .c_str());
+    }
     return markers;
 }
 
-// The ray-tracing table of --model, kept for the whole run (the preferences point at it).
-void UseRayTable(const std::string& AFileName) {
+// The settings store of this run (--settings, else the user's); empty when the user has none.
+std::string SettingsStoreFile(const std::string& ASettingsFile) {
+    if (ASettingsFile.empty()) return Exists(SettingsStore::DefaultFileName()) ? SettingsStore::DefaultFileName() : "";
+    if (!Exists(ASettingsFile)) throw Orvanda::OrvEIOError(("Settings file " + ASettingsFile + " does not exist.").c_str());
+    return ASettingsFile;
+}
+
+// The ray-tracing table, kept for the whole run (the preferences point at it).
+void LoadRayTable(const std::string& AFileName) {
     static VelocityModelBase table;
     if (!table.LoadFromFile(AFileName, false))
         throw OrvEWrongOperation(("Ray-tracing table " + AFileName + " cannot be loaded: " + table.LoadError()).c_str());
     DefaultPreferences().Model = &table;
+}
+
+// The ray-tracing table of --model, used.
+void UseRayTable(const std::string& AFileName) {
+    LoadRayTable(AFileName);
     DefaultPreferences().SetChecked("UseModel", true);
     GlobalGeneralData.FeatureTomography = true;
 }
@@ -73,7 +108,8 @@ bool DefinitionOptions::Take(int argc, char** argv, int& AIndex) {
         PrintInput = true;
         return true;
     }
-    if (arg != "--markers" && arg != "--model" && arg != "--network-folder" && arg != "--set") return false;
+    if (arg != "--markers" && arg != "--model" && arg != "--network-folder" && arg != "--settings" && arg != "--set")
+        return false;
     if (AIndex + 1 >= argc) throw OrvEWrongOperation(("The option " + arg + " needs a value.").c_str());
     const std::string value = argv[++AIndex];
     if (arg == "--markers") {
@@ -82,6 +118,8 @@ bool DefinitionOptions::Take(int argc, char** argv, int& AIndex) {
         Model = value;
     } else if (arg == "--network-folder") {
         NetworkFolder = value;
+    } else if (arg == "--settings") {
+        SettingsFile = value;
     } else {
         const std::size_t equals = value.find('=');
         if (equals == std::string::npos || equals == 0)
@@ -111,13 +149,22 @@ bool FillJobFromDefinition(const std::string& AFileName, const DefinitionOptions
     if (!CheckFileInfoVersion(AFileName, false, message)) throw OrvEWrongOperation((AFileName + ": " + message).c_str());
     if (!Exists(AFileName)) throw Orvanda::OrvEIOError(("Signal definition " + AFileName + " does not exist.").c_str());
 
-    // Settings of this run.
+    // Settings of this run, as the program holds them at its start.
     HeadlessPreferences& preferences = DefaultPreferences();
+    const std::string storeFile = SettingsStoreFile(AOptions.SettingsFile);
+    if (storeFile.empty())
+        SetFirstStartPreferences(preferences);
+    else
+        LoadStoredPreferences(SettingsStore(storeFile), preferences);
     for (const auto& [control, value] : AOptions.Settings) preferences.Set(control, value);
     GlobalGeneralData.FeatureTomography = preferences.Checked("FeatureTomography");
-    if (!AOptions.Model.empty()) UseRayTable(AOptions.Model);
+    ReverseOrientation = preferences.Checked("ReverseOrientation");
+    if (!AOptions.Model.empty())
+        UseRayTable(AOptions.Model);
+    else if (GlobalGeneralData.FeatureTomography && !preferences.Text("VelocityModelFile").empty())
+        LoadRayTable(preferences.Text("VelocityModelFile"));
     std::unique_ptr<SettingsStore> store;
-    const std::unique_ptr<MarkerBaseClass> markers = LoadMarkers(AOptions.Markers, store);
+    const std::unique_ptr<MarkerBaseClass> markers = LoadMarkers(AOptions.Markers, storeFile, store);
 
     // The document, as the open command makes it.
     std::unique_ptr<IniFile> definition = OpenDefinition(AFileName);

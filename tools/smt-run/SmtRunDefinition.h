@@ -2,10 +2,12 @@
 // The signal-definition mode of smt-run: the job is built from a .qci as the program builds it
 // from an open seismogram window. The waveform is the one the definition names ([SourceFile]
 // FileShort, in the definition's folder), read by the reader plug-ins of <program folder>/plugins;
-// the network comes from the waveform's station records or from [Info] NCFFile; the marker
-// definitions from a markers XML file (--markers) or a copy of the user's stored ones, never
-// changing the store; every other setting from the headless preferences, which --set and --model
-// change for this run.
+// the network comes from the waveform's station records or from [Info] NCFFile. The settings are
+// the program's: read from the user's settings store ($XDG_CONFIG_HOME/tavo/tavo.ini) or the one
+// --settings names, never changing it; without a store they are those of a first start whose
+// configuration tool was finished with its default profile (its marker set from the repository
+// beside the program). --markers replaces the marker definitions, --model the ray-tracing table,
+// and --set any other setting, for this run only.
 #include "main/engine/SMTInputData.h"
 #include "main/engine/SMTThreadStruct.h"
 
@@ -19,6 +21,7 @@ struct DefinitionOptions {
     std::string Markers;       // --markers FILE.xml
     std::string Model;         // --model FILE.qtm: the ray-tracing table, used (UseModel)
     std::string NetworkFolder; // --network-folder DIR: where [Info] NCFFile lies (default: the definition's folder)
+    std::string SettingsFile;  // --settings FILE: the settings store to read instead of the user's
     bool PrintInput = false;   // --print-input: print the usable lines as CSV instead of inverting
     std::vector<std::pair<std::string, std::string>> Settings; // --set CONTROL=VALUE
 

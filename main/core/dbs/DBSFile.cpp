@@ -2,6 +2,7 @@
 
 #include "main/core/binary/BinaryFileReader.h"
 #include "main/core/binary/LittleEndian.h"
+#include "main/core/helpers/IntegerRange.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
 
@@ -57,15 +58,6 @@ double FieldDouble(const std::uint8_t* ABuffer, std::uint32_t AOffset) {
     return LittleEndian::GetF64(ABuffer + AOffset);
 }
 
-// Truncation toward zero that cannot overflow: no number gives 0, values beyond the range its end.
-std::int32_t TruncateToInt32(double AValue) {
-    if (std::isnan(AValue)) return 0;
-    const double truncated = std::trunc(AValue);
-    if (truncated <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (truncated >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(truncated);
-}
-
 } // namespace
 
 void DBSFile::AddPair(const std::string& AKey, const std::string& AValue) {
@@ -110,9 +102,9 @@ bool DBSFile::Load(const std::string& AFileName) {
     AddPair("T0", *layout->T0Pattern ? FormatFloat(layout->T0Pattern, t0) : FloatToStr(t0));
     AddPair("Notatki", FieldText(b, layout->Notes));
     AddPair("Rejon", FieldText(b, layout->Region));
-    X = TruncateToInt32(x);
-    Y = TruncateToInt32(y);
-    Z = TruncateToInt32(z);
+    X = TruncateToInt(x);
+    Y = TruncateToInt(y);
+    Z = TruncateToInt(z);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/TextCodec.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -128,6 +129,7 @@ void MarkerDescription::ReadRegistry(const std::string& AKey, const SettingsStor
     stored.Bool("Refraction", Refraction);
     stored.Bool("RefractionTop", RefractionTop);
     stored.Real("Velocity", Velocity);
+    Velocity = std::clamp<double>(Velocity, MarkerVelocityMin, MarkerVelocityMax);
     stored.Real("AdditionalDistance", AdditionalDistance);
     stored.Real("Takeoff", Takeoff);
     stored.Bool("Default", Default);
@@ -175,7 +177,7 @@ bool MarkerDescription::ReadXML(XMLExporter& ADoc, double AFileVersion) {
     if (AFileVersion >= 1.1) {
         Refraction = XMLReadBoolParam(ADoc, "refraction");
         RefractionTop = XMLReadBoolParam(ADoc, "refraction_top");
-        Velocity = XMLReadFloatParam(ADoc, "velocity");
+        Velocity = std::clamp<double>(XMLReadFloatParam(ADoc, "velocity"), MarkerVelocityMin, MarkerVelocityMax);
         AdditionalDistance = XMLReadFloatParam(ADoc, "additional_distance");
         Takeoff = XMLReadFloatParam(ADoc, "takeoff");
         Default = XMLReadBoolParam(ADoc, "default");

@@ -1,12 +1,11 @@
 #include "main/core/preferences/Preferences.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/IntegerRange.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/preferences/PreferenceTable.h"
 
 #include <atomic>
-#include <cmath>
-#include <limits>
 
 namespace Tavo {
 
@@ -16,13 +15,7 @@ std::atomic<Preferences*> GInstalled{nullptr};
 
 Preferences::~Preferences() = default;
 
-int Preferences::Integer(std::string_view AControl) const {
-    const double value = Number(AControl);
-    if (!std::isfinite(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
+int Preferences::Integer(std::string_view AControl) const { return TruncateToInt(Number(AControl)); }
 
 HeadlessPreferences::HeadlessPreferences() { Reset(); }
 

@@ -30,6 +30,7 @@ public:
     // The loaded map overlay or null when none is loaded.
     virtual const MapBase* MapOverlay() const = 0;
 
+    // The number truncated to an int within its range (NaN gives 0).
     int Integer(std::string_view AControl) const;
 };
 

@@ -1,5 +1,6 @@
 #include "main/seismogram/network/NetworkMapPlan.h"
 
+#include "main/core/helpers/IntegerRange.h"
 #include "main/core/map/MapBase.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/seismogram/document/SignalFile.h"
@@ -13,10 +14,7 @@ namespace Tavo {
 namespace {
 
 // A whole number of metres from a preference (spin boxes hold 10 .. 100000).
-int WholeMetres(double AValue) {
-    if (!(AValue > 0)) return 0;
-    return AValue >= 1e9 ? 1000000000 : static_cast<int>(AValue);
-}
+int WholeMetres(double AValue) { return TruncateToRange(AValue, 0, 1000000000); }
 
 struct Extent {
     double XMin = std::numeric_limits<double>::infinity(), XMax = -std::numeric_limits<double>::infinity();

@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/IntegerRange.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/Folders.h"
@@ -178,7 +179,8 @@ void MarkerEditorPage::BuildEditorPanel() {
     NewMarkerWaveType->addItems({QStringLiteral("Undefined"), QStringLiteral("Primary"), QStringLiteral("Secondary"),
                                  QStringLiteral("Surface"), QStringLiteral("Tertiary")});
     NewMarkerID = MakeSpin<QSpinBox>("NewMarkerID", 0, 100000, 1, 0);
-    NewMarkerVelocity = MakeSpin<QSpinBox>("NewMarkerVelocity", 0, 12000, 100, 5000);
+    NewMarkerVelocity =
+        MakeSpin<QSpinBox>("NewMarkerVelocity", Tavo::MarkerVelocityMin, Tavo::MarkerVelocityMax, 100, 5000);
     NewMarkerDefault = check("NewMarkerDefault", "Default", false);
     NewMarkerUseSMT = check("NewMarkerUseSMT", "Use in SMT inversion", false);
     NewMarkerRefraction = check("NewMarkerRefraction", "Refracted wave", true);
@@ -343,7 +345,8 @@ void MarkerEditorPage::ButtonUpdate() {
         NewMarkerID->setValue(definition.ID);
         NewMarkerRefraction->setChecked(definition.Refraction);
         NewMarkerRefractionTop->setChecked(definition.RefractionTop);
-        NewMarkerVelocity->setValue(static_cast<int>(definition.Velocity));
+        NewMarkerVelocity->setValue(
+            Tavo::TruncateToRange(definition.Velocity, NewMarkerVelocity->minimum(), NewMarkerVelocity->maximum()));
         NewMarkerAdditionalDistance->setValue(definition.AdditionalDistance);
         NewMarkerTakeoff->setValue(definition.Takeoff);
         NewMarkerDefault->setChecked(definition.Default);

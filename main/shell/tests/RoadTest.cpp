@@ -1,12 +1,14 @@
-// One road end to end: the program opens a pick-free copy of the example event, the user picks P
-// onsets and pulse ends with the mouse, saves the signal definition, runs an L2 job with the jackknife and an L1
-// job, and saves both solutions from their result windows. Each solution file must carry the
-// solutions smt-run computes headless from the saved definition, and the double couple must be the
-// example's mechanism.
+// One road end to end, as a new user walks it: the first start with the configuration tool
+// finished on its defaults, then the program opens a pick-free copy of the example event, the user
+// picks P onsets and pulse ends with the mouse, saves the signal definition, runs an L2 job with
+// the jackknife and an L1 job, and saves both solutions from their result windows. Each solution
+// file must carry the solutions smt-run computes headless from the saved definition with the same
+// settings store, and the double couple must be the example's mechanism and moment.
 #include "graph/OrvGraph.h"
 #include "main/core/globals/GeneralData.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/AtomicFile.h"
+#include "main/core/platform/Folders.h"
 #include "main/core/platform/IniFile.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/ShellServices.h"
@@ -20,8 +22,12 @@
 #include "main/seismogram/window/TfmMBI.h"
 #include "main/shell/readers/SignalPlugins.h"
 #include "main/shell/tests/ShellTestSupport.h"
+#include "main/shell/wizard/TfmCreator.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -37,8 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The example's mechanism (see examples/MakeExampleEvent.cpp).
-constexpr double ExampleStrike = 30, ExampleDip = 60, ExampleRake = 90;
+// The example's mechanism and moment (see examples/MakeExampleEvent.cpp).
+constexpr double ExampleStrike = 30, ExampleDip = 60, ExampleRake = 90, ExampleMoment = 1e13;
 // The channels picked: nine of the twelve.
 constexpr int PickedChannels = 9;
 
@@ -50,8 +56,14 @@ struct Pick {
 class Road : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A fresh account: no settings, the shipped marker sets in the user's repository as the
+        // first start leaves them there.
         ResetSettings();
-        Tavo::Settings().WriteBool("Globals", "FirstTime", false);
+        const fs::path shipped = fs::path(TAVO_BIN_DIR) / "repository";
+        ASSERT_TRUE(fs::is_directory(shipped / "markers"));
+        fs::create_directories(Tavo::GetDirectory(Tavo::dkRepository));
+        fs::copy(shipped, Tavo::GetDirectory(Tavo::dkRepository),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const fs::path root = Dir.Path();
         Event = root / "event";
         Input = root / "input";
@@ -62,10 +74,8 @@ protected:
             << ReadText(Dir.File("make.err"));
         MakePickFreeCopy();
 
-        // The marker definitions of the example's picks, in a store of this test.
-        FMarkerStore = std::make_unique<Tavo::SettingsStore>(Dir.File("markers.ini"));
-        Tavo::StartGlobals(FMarkerStore.get());
-        ASSERT_TRUE(Tavo::GlobalMarkers->LoadXML((Event / "example-markers.xml").string()));
+        // The program's marker definitions live in its settings store.
+        Tavo::StartGlobals();
 
         FPreviousReaderFolder = Tavo::SignalPluginFolder();
         Tavo::SignalPluginFolder() = std::string(TAVO_BIN_DIR) + "/plugins";
@@ -73,9 +83,6 @@ protected:
         services.Input = Input.string();
         services.Output = Output.string();
         services.Network = Event.string();
-        Tavo::DefaultPreferences().Set("InputDirectory", Input.string());
-        Tavo::DefaultPreferences().Set("OutputDirectory", Output.string());
-        Tavo::DefaultPreferences().Set("NetworkDirectory", Event.string());
 
         InstallFileDialogAnswer([this](QFileDialog&) {
             if (Answers.empty()) return QStringList();
@@ -85,11 +92,30 @@ protected:
         });
         InstallSeismogramPropertiesRunner([](TfmSeismogramProperties&) { return int(QDialog::Accepted); });
 
+        Tavo::GlobalGeneralData = Tavo::GeneralData();
         Main = std::make_unique<TfmMain>();
+        // The program's forms, the preferences window among them, as the program makes them.
+        Main->Hooks.CreateProgramForms(*Main);
         QuietHooks(*Main);
         Main->Hooks.StartUpdateCheck = [](TfmMain&) { return std::unique_ptr<QObject>(); };
         Main->resize(1400, 900);
+        // The first start shows the configuration tool; the user presses Next to its end and Finish.
+        int finished = 0;
+        QTimer tool;
+        tool.setInterval(10);
+        QObject::connect(&tool, &QTimer::timeout, [&] {
+            auto* wizard = qobject_cast<TfmCreator*>(QApplication::activeModalWidget());
+            if (!wizard) return;
+            for (int page = 1; page < TfmCreator::PageCount && wizard->Right->text() != QStringLiteral("Finish"); ++page)
+                QTest::mouseClick(wizard->Right, Qt::LeftButton);
+            ++finished;
+            QTest::mouseClick(wizard->Right, Qt::LeftButton);
+        });
+        tool.start();
         ASSERT_TRUE(ShowAndWaitForFirstPaint(*Main));
+        tool.stop();
+        ASSERT_EQ(finished, 1) << (Recorder->Messages().empty() ? "" : Recorder->Messages().front().Text);
+        ASSERT_FALSE(Tavo::Settings().ReadBool("Globals", "FirstTime", true));
     }
 
     void TearDown() override {
@@ -179,8 +205,9 @@ protected:
 
     fs::path Reference(const char* ANorm, bool AJackknife) {
         const fs::path solution = Dir.Path() / (std::string("smt-run-") + ANorm + ".qcf");
-        std::vector<std::string> args = {TAVO_SMT_RUN_TOOL, (Input / "example.qci").string(), "--markers",
-                                         (Event / "example-markers.xml").string(), "--norm", ANorm, "-o", solution.string()};
+        // smt-run finds the program's settings store as the program does.
+        std::vector<std::string> args = {TAVO_SMT_RUN_TOOL, (Input / "example.qci").string(), "--norm", ANorm, "-o",
+                                         solution.string()};
         if (AJackknife) args.push_back("--jackknife");
         EXPECT_EQ(Tavo::Testing::RunAndWait(args, Dir.File("run.out"), Dir.File("run.err")), 0) << ReadText(Dir.File("run.err"));
         return solution;
@@ -194,7 +221,6 @@ protected:
     std::unique_ptr<TfmMain> Main;
 
 private:
-    std::unique_ptr<Tavo::SettingsStore> FMarkerStore;
     std::string FPreviousReaderFolder;
 };
 
@@ -219,12 +245,20 @@ void ExpectSameSolutions(const fs::path& AProgram, const fs::path& AReference) {
     EXPECT_GT(sections, 6);
 }
 
-// The double couple's P and T axes within the angle of the example's.
+// The double couple's P and T axes within the angle of the example's, one nodal plane within
+// 5 degrees of the example's and its moment within 10 %.
 void ExpectExampleMechanism(const fs::path& ASolution, double ADegrees) {
     Tavo::SMTThreadStruct job;
     job.ReadIni(Tavo::IniFile(ASolution.string()));
     ASSERT_FALSE(job.DoubleCoupleSolutions.empty());
     const Tavo::FaultSolution& dc = job.DoubleCoupleSolutions.front();
+    // Planes compared by their poles.
+    auto planeAngle = [](double AStrike, double ADip) {
+        return Tavo::Testing::AxisAngle(AStrike + 270, 90 - ADip, ExampleStrike + 270, 90 - ExampleDip);
+    };
+    EXPECT_LE(std::min(planeAngle(dc.StrikeA, dc.DipA), planeAngle(dc.StrikeB, dc.DipB)), 5)
+        << dc.StrikeA << "/" << dc.DipA << "/" << dc.RakeA << " and " << dc.StrikeB << "/" << dc.DipB << "/" << dc.RakeB;
+    EXPECT_NEAR(dc.SeismicMoment, ExampleMoment, 0.1 * ExampleMoment);
     const Tavo::Testing::Eigen3 axes = Tavo::Testing::JacobiEigen(Tavo::Testing::DoubleCouple(ExampleStrike, ExampleDip, ExampleRake));
     double pTrend = 0, pPlunge = 0, tTrend = 0, tPlunge = 0;
     Tavo::Testing::TrendPlunge(axes.vectors[0], pTrend, pPlunge);

@@ -6,7 +6,7 @@
 #include "main/core/ui/NumberEdit.h"
 #include "main/shell/MainIcons.h"
 #include "main/shell/preferences/ModelPicture.h"
-#include "main/shell/wizard/CreatorProfiles.h"
+#include "main/core/preferences/CreatorProfiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,7 +109,7 @@ TfmCreator::TfmCreator(QWidget* AOwner) : QDialog(AOwner) {
     setFixedSize(738, 591);
     PControl->setCurrentIndex(0);
     // The profile the wizard opens with.
-    Find<QAbstractButton>("SetSimpleLayered")->setChecked(true);
+    Find<QAbstractButton>(Tavo::DefaultCreatorProfile)->setChecked(true);
     PControlChange();
 }
 
@@ -375,7 +375,7 @@ QWidget* TfmCreator::BuildProcessingPage() {
     MAvFilterLength->setObjectName(QStringLiteral("MAvFilterLength"));
     MAvFilterLength->setRange(5, 500);
     MAvFilterLength->setSingleStep(5);
-    MAvFilterLength->setValue(50);
+    MAvFilterLength->setValue(Tavo::CreatorStartFilterLength);
     // Changed through its arrows only.
     if (auto* edit = MAvFilterLength->findChild<QLineEdit*>()) edit->setReadOnly(true);
     filter->addWidget(MAvFilterLength);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -275,9 +277,6 @@ TEST(AramisConversion, RefusalsLeaveNoFileBehind) {
         {"more channels than stations", source, "0", 2,
          "Liczba kanałów pliku " + source +
              " przekracza liczbę stanowisk w konfiguracji sieci. Plik nie zostanie przetworzony."},
-        {"missing source", dir.File("none.s25"), "0", 5,
-         "Wystąpił problem z otwarciem do odczytu pliku " + dir.File("none.s25") +
-             ". (errno:0). Plik nie zostanie przetworzony."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ConvertAramisFile(c.Source, c.X, "0", "0", Network(c.Stations)), c.Message) << c.Name;
@@ -296,6 +295,28 @@ TEST(AramisConversion, RefusalsLeaveNoFileBehind) {
     EXPECT_EQ(ConvertAramisFile(source, "0", "0", "0", Network(5)),
               "Problem odczytu nagłówka pliku " + source + " (errno:0). Plik nie zostanie przetworzony.");
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(AramisConversion, ASourceThatCannotBeOpenedNamesTheSystemsErrorNumber) {
+    ScratchDir dir;
+    const std::string plain = dir.File("plain.s25");
+    AramisFile{}.Build().Save(plain);
+    const struct {
+        const char* Name;
+        std::string Source;
+        int Errno;
+    } cases[] = {
+        {"missing file", dir.File("none.s25"), ENOENT},
+        {"missing folder", dir.File("none/rec.s25"), ENOENT},
+        {"a file taken for a folder", plain + "/rec.s25", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConvertAramisFile(c.Source, "0", "0", "0", Network(5)),
+                  "Wystąpił problem z otwarciem do odczytu pliku " + c.Source + ". (errno:" + std::to_string(c.Errno) +
+                      "). Plik nie zostanie przetworzony.")
+            << c.Name;
+        EXPECT_FALSE(std::filesystem::exists(c.Source + ".qsf")) << c.Name;
+    }
 }
 
 TEST(AramisConversion, AFailedWriteKeepsTheOldTargetAndSaysWhy) {

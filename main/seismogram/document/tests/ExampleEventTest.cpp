@@ -1,12 +1,17 @@
 // The example event end to end: generated, opened through its signal definition by smt-run,
-// inverted in both norms, and compared with the mechanism it was made from.
+// inverted in both norms with the settings of a first start (or of a settings store), and compared
+// with the mechanism it was made from.
+#include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/IniFile.h"
+#include "main/core/platform/SettingsStore.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/engine/SMTThreadStruct.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,18 +70,34 @@ protected:
 
     static std::string File(const std::string& AName) { return Dir->File(AName); }
 
-    // The double-couple solution has the example's planes (30/60 and 210/30) and moment (1e13 N m).
-    static void ExpectMechanism(const SMTThreadStruct& AJob, double ADegrees) {
+    // The double-couple solution has the planes (one within ADegrees of each) and the moment (within
+    // 10 %); so has the full solution's moment.
+    static void ExpectPlanes(const SMTThreadStruct& AJob, const std::vector<std::pair<double, double>>& APlanes,
+                             double AMoment, double ADegrees) {
         ASSERT_FALSE(AJob.DoubleCoupleSolutions.empty());
         const FaultSolution& s = AJob.DoubleCoupleSolutions[0];
-        for (const auto& [strike, dip] : {std::pair{30.0, 60.0}, std::pair{210.0, 30.0}}) {
+        for (const auto& [strike, dip] : APlanes) {
             const double best = std::min(PlaneAngle(strike, dip, s.StrikeA, s.DipA), PlaneAngle(strike, dip, s.StrikeB, s.DipB));
             EXPECT_LE(best, ADegrees) << "plane " << strike << "/" << dip << " against " << s.StrikeA << "/" << s.DipA
                                       << " and " << s.StrikeB << "/" << s.DipB;
         }
-        EXPECT_NEAR(s.SeismicMoment, 1e13, 1e12);
+        EXPECT_NEAR(s.SeismicMoment, AMoment, 0.1 * AMoment);
         ASSERT_FALSE(AJob.FullSolutions.empty());
-        EXPECT_NEAR(AJob.FullSolutions[0].SeismicMoment, 1e13, 1e12);
+        EXPECT_NEAR(AJob.FullSolutions[0].SeismicMoment, AMoment, 0.1 * AMoment);
+    }
+
+    // The example's planes (30/60 and 210/30) and moment (1e13 N m).
+    static void ExpectMechanism(const SMTThreadStruct& AJob, double ADegrees) {
+        ExpectPlanes(AJob, {{30.0, 60.0}, {210.0, 30.0}}, 1e13, ADegrees);
+    }
+
+    // A settings store with the example's marker definitions and the given values.
+    static std::string WriteStore(const std::string& AName, const std::vector<std::array<std::string, 3>>& AValues) {
+        SettingsStore store(File(AName));
+        MarkerBaseClass markers(store);
+        EXPECT_TRUE(markers.LoadXML(File("example-markers.xml")));
+        for (const auto& [section, name, value] : AValues) store.WriteString(section, name, value);
+        return store.FileName();
     }
 
     static ScratchDir* Dir;
@@ -86,6 +107,7 @@ ScratchDir* ExampleEvent::Dir = nullptr;
 
 } // namespace
 
+// No settings store: the settings of a first start with the default profile.
 TEST_F(ExampleEvent, BothNormsRecoverTheMechanism) {
     const auto l2 = Invert("l2", {"--norm", "L2", "--markers", File("example-markers.xml")});
     ExpectMechanism(*l2, 5);
@@ -95,6 +117,50 @@ TEST_F(ExampleEvent, BothNormsRecoverTheMechanism) {
     EXPECT_EQ(l2->Z, -800);
     const auto l1 = Invert("l1", {"--norm", "L1", "--markers", File("example-markers.xml")});
     ExpectMechanism(*l1, 5);
+}
+
+// No store and no --markers: the first start's marker set, shipped beside smt-run, holds the picks.
+TEST_F(ExampleEvent, AFirstStartsMarkerSetServesWithoutAStore) {
+    ExpectMechanism(*Invert("shipped", {}), 5);
+}
+
+// The settings store is read: its axis orientation, density and velocity; --set goes over it.
+TEST_F(ExampleEvent, TheSettingsStoreDecides) {
+    using Values = std::vector<std::array<std::string, 3>>;
+    const std::vector<std::pair<double, double>> example = {{30, 60}, {210, 30}};
+    // X east and Y north mirror the mechanism in the line north-east.
+    const std::vector<std::pair<double, double>> mirrored = {{240, 60}, {60, 30}};
+    const struct {
+        const char* Name;
+        Values Stored;
+        std::vector<std::string> Arguments;
+        std::vector<std::pair<double, double>> Planes;
+        double Moment;
+    } cases[] = {
+        {"first start", {{"Map", "ReverseOrientation", "1"}, {"Advanced", "Density", "2750"}, {"NetConfig", "V", "5000"}},
+         {}, example, 1e13},
+        {"axes not reversed", {{"Map", "ReverseOrientation", "0"}, {"Advanced", "Density", "2750"}}, {}, mirrored, 1e13},
+        {"denser rock", {{"Map", "ReverseOrientation", "1"}, {"Advanced", "Density", "3300"}}, {}, example, 1.2e13},
+        {"faster rock", {{"Map", "ReverseOrientation", "1"}, {"Advanced", "Density", "2750"}, {"NetConfig", "V", "6000"}},
+         {}, example, 1.728e13},
+        {"set over the store", {{"Map", "ReverseOrientation", "0"}, {"Advanced", "Density", "3300"}},
+         {"--set", "ReverseOrientation=1", "--set", "Density=2750"}, example, 1e13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> args = {"--settings", WriteStore(std::string(c.Name) + ".ini", c.Stored)};
+        args.insert(args.end(), c.Arguments.begin(), c.Arguments.end());
+        ExpectPlanes(*Invert("store", args), c.Planes, c.Moment, 5);
+    }
+
+    // The user's own store, found where the program finds it.
+    const std::string user = SettingsStore::DefaultFileName();
+    ASSERT_FALSE(std::filesystem::exists(user));
+    std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+    std::filesystem::copy_file(WriteStore("user.ini", {{"Map", "ReverseOrientation", "0"}}), user);
+    const auto mirror = Invert("user", {});
+    std::filesystem::remove(user);
+    ExpectPlanes(*mirror, mirrored, 1e13 * 2900 / 2750, 5);
 }
 
 TEST_F(ExampleEvent, TheRayTracingTableAgrees) {
@@ -122,11 +188,21 @@ TEST_F(ExampleEvent, ThePrintedInputGivesTheSameSolutions) {
 }
 
 TEST_F(ExampleEvent, RefusalsNameTheirCause) {
-    // The user's store holds no marker definitions: no pick is usable.
-    EXPECT_EQ(RunProgram({TAVO_SMT_RUN_TOOL, File("example.qci")}, File("none.out"), File("none.err")), 1);
+    // The store holds no marker definitions: no pick is usable.
+    SettingsStore(File("empty.ini")).WriteBool("Globals", "FirstTime", false);
+    EXPECT_EQ(RunProgram({TAVO_SMT_RUN_TOOL, File("example.qci"), "--settings", File("empty.ini")}, File("none.out"),
+                         File("none.err")),
+              1);
     EXPECT_NE(ReadText(File("none.err")).find("Insufficient number of markers. Please mark more first arrivals."),
               std::string::npos)
         << ReadText(File("none.err"));
+    // A store that is not there is named.
+    EXPECT_EQ(RunProgram({TAVO_SMT_RUN_TOOL, File("example.qci"), "--settings", File("missing.ini")},
+                         File("missing.out"), File("missing.err")),
+              1);
+    EXPECT_NE(ReadText(File("missing.err")).find("Settings file " + File("missing.ini") + " does not exist."),
+              std::string::npos)
+        << ReadText(File("missing.err"));
 
     const struct {
         const char* FileShort;

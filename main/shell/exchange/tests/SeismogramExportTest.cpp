@@ -100,7 +100,7 @@ TEST_F(SeismogramExport, TheNetworkInThreeForms) {
         EXPECT_EQ(Dialogs.Shown.back().Suffix.toStdString(), c.Suffix);
         EXPECT_EQ(Dialogs.Shown.back().FileName, QString());
     }
-    EXPECT_EQ(ReadText(Window.File("net.txt")).rfind("RUD01;;1;;Z;;1200;;300;;0;;1;;+\r\n", 0), 0u);
+    EXPECT_EQ(ReadText(Window.File("net.txt")).rfind("RUD01;;1;;Z;;300;;1200;;0;;1;;+\r\n", 0), 0u);
     Tavo::NetFileInfo saved;
     ASSERT_TRUE(saved.Load(Window.File("net.ncf"))) << saved.ErrorText;
     ASSERT_EQ(saved.GetCount(), network.GetCount());

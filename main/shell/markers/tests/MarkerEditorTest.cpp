@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 using Tavo::MarkerDescription;
@@ -305,6 +307,64 @@ TEST_F(MarkerPage, EditsADefinitionChosenInTheListWithAllItsFields) {
     EXPECT_EQ(stored.RelatedName, "Pe");
     EXPECT_DOUBLE_EQ(stored.AdditionalDistance, 250.5);
     EXPECT_DOUBLE_EQ(stored.Takeoff, 55);
+}
+
+// A velocity that the editor's box cannot hold is brought into its range (0..12000 m/s): when a
+// definition is opened for editing and when a marker file is imported.
+TEST_F(MarkerPage, VelocitiesOutsideTheBoxAreBroughtIntoItsRange) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Velocity;
+        int Shown;
+    } edits[] = {{1e300, 12000}, {-1e300, 0}, {Inf, 12000}, {-Inf, 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}, {12000.5, 12000}, {4321.9, 4321}};
+    for (const auto& c : edits) {
+        SCOPED_TRACE(c.Velocity);
+        MarkerDescription fast = Definition("Fast", Tavo::mtSingle, 7, 0);
+        fast.Velocity = c.Velocity;
+        Tavo::GlobalMarkers->Delete("Fast");
+        Tavo::GlobalMarkers->Add(fast);
+        Page->FillMarkerList(true);
+        ClickRow(QStringLiteral("Fast"));
+        Click(Page->ButtonUpdateMarker);
+        EXPECT_EQ(Page->NewMarkerVelocity->value(), c.Shown);
+        Click(Page->AddNewMarker);
+        EXPECT_EQ(Tavo::GlobalMarkers->Find("Fast")->Velocity, c.Shown);
+    }
+
+    const std::string file = Dir.File("velocities.xml");
+    ASSERT_TRUE(Tavo::GlobalMarkers->SaveXML(file));
+    const std::string text = Tavo::Testing::ReadText(file);
+    const std::string stored = "name=\"velocity\" value=\"";
+    const struct {
+        const char* Text;
+        double Imported;
+    } imports[] = {{"1e300", 12000}, {"-1e300", 0}, {"1E+300", 12000}, {"12000.5", 12000}, {"-0.5", 0}, {"3500.25", 3500.25}};
+    for (const auto& c : imports) {
+        SCOPED_TRACE(c.Text);
+        std::string changed = text;
+        for (std::size_t at = changed.find(stored); at != std::string::npos; at = changed.find(stored, at + 1)) {
+            const std::size_t value = at + stored.size();
+            changed.replace(value, changed.find('"', value) - value, c.Text);
+        }
+        Tavo::Testing::WriteText(file, changed);
+        Reporter->ClearMessages();
+        AnswerFileDialog(QString::fromStdString(file));
+        Click(Page->ImportXMLButton);
+        EXPECT_TRUE(Warnings().empty());
+        ASSERT_NE(Tavo::GlobalMarkers->Find("Pg"), nullptr);
+        EXPECT_EQ(Tavo::GlobalMarkers->Find("Pg")->Velocity, c.Imported);
+    }
+
+    // A settings store edited by hand.
+    Tavo::SettingsStore store(Dir.File("edited.ini"));
+    for (const auto& c : imports) {
+        SCOPED_TRACE(c.Text);
+        store.WriteString("Markers\\Fast", "Velocity", c.Text);
+        Tavo::MarkerDescription reread = Tavo::PresetMarkerDescription("Fast");
+        reread.ReadRegistry("Markers\\Fast", store, nullptr);
+        EXPECT_EQ(reread.Velocity, c.Imported);
+    }
 }
 
 TEST_F(MarkerPage, SortsByTheClickedColumnAndFlipsOnTheSecondClick) {

@@ -18,7 +18,9 @@
 #include "main/core/ui/NumberEdit.h"
 #include "main/shell/markers/MarkerEditorPage.h"
 #include "main/shell/preferences/TfmPreferences.h"
-#include "main/shell/wizard/CreatorProfiles.h"
+#include "main/core/preferences/CreatorProfiles.h"
+#include "main/core/preferences/PreferenceTable.h"
+#include "main/core/preferences/StoredPreferences.h"
 #include "main/shell/wizard/TfmCreator.h"
 
 #include <QApplication>
@@ -227,6 +229,40 @@ TEST_F(Wizard, EveryProfileLeavesItsValuesInThePreferences) {
         EXPECT_EQ(Stored("NetConfig", "V"), std::to_string(c.V));
         EXPECT_EQ(Stored("NetConfig", "dd"), std::to_string(c.dd));
     }
+}
+
+// What a first start leaves when the tool is finished on its defaults is what the tools hold
+// headless for an account without a settings store.
+TEST_F(Wizard, FinishingOnTheDefaultsGivesTheFirstStartPreferences) {
+    Run([](TfmCreator& AWizard) {
+        Click(AWizard.Right);
+        ASSERT_EQ(AWizard.Right->text(), QStringLiteral("Finish"));
+        Click(AWizard.Right);
+    });
+    Tavo::HeadlessPreferences firstStart;
+    Tavo::SetFirstStartPreferences(firstStart);
+    Tavo::HeadlessPreferences stored;
+    Tavo::LoadStoredPreferences(Tavo::SettingsStore(Dir.File("tavo.ini")), stored);
+    int compared = 0;
+    for (const Tavo::PreferenceSetting& setting : Tavo::PreferenceSettings()) {
+        if (setting.Key.empty()) continue;
+        const std::string control(setting.Control);
+        switch (setting.Kind) {
+        case Tavo::PreferenceKind::Path:
+        case Tavo::PreferenceKind::File: continue; // folders and loaded files are the account's
+        case Tavo::PreferenceKind::Text:
+            EXPECT_EQ(Preferences->Text(control), firstStart.Text(control)) << control;
+            EXPECT_EQ(stored.Text(control), firstStart.Text(control)) << control;
+            break;
+        default:
+            EXPECT_EQ(Preferences->Number(control), firstStart.Number(control)) << control;
+            EXPECT_EQ(stored.Number(control), firstStart.Number(control)) << control;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_EQ(firstStart.Integer("Density"), 2750);
+    EXPECT_TRUE(firstStart.Checked("ReverseOrientation"));
 }
 
 TEST_F(Wizard, TheCloseBoxFinishesWithTheChoicesAsTheyStand) {

@@ -2,7 +2,8 @@
 // The eleven site profiles of the first-run configuration wizard as one table: what each profile
 // sets (modules, marker set, velocity-model item, spectral settings file, the simple velocity
 // model and coordinate system, signal processing and inversion tests) and which of those options
-// it does not recommend (drawn grey). The wizard applies a row; tests read the same rows.
+// it does not recommend (drawn grey). The wizard applies a row; the headless first-start
+// preferences of the tools and the tests read the same rows.
 //
 // Plain data, no Qt.
 #include <array>
@@ -44,6 +45,10 @@ inline constexpr int CreatorProfileCount = 11;
 const std::array<CreatorProfile, CreatorProfileCount>& CreatorProfiles();
 // The profile of a radio button; null for another name.
 const CreatorProfile* FindCreatorProfile(std::string_view ARadio);
+// The profile selected when the wizard opens, which a first start takes when the user just
+// presses Finish.
+inline constexpr const char* DefaultCreatorProfile = "SetSimpleLayered";
+const CreatorProfile& DefaultProfile();
 
 // The marker-set radio buttons with their files (relative to the marker-set folder), in page order.
 struct CreatorMarkerSet {
@@ -53,6 +58,10 @@ struct CreatorMarkerSet {
     const char* File;
 };
 const std::array<CreatorMarkerSet, 5>& CreatorMarkerSets();
+// The marker-set file of a radio button; empty for another name.
+std::string_view CreatorMarkerSetFile(std::string_view ARadio);
+// The filter length the wizard's spin edit starts with (a profile may leave it unchanged).
+inline constexpr int CreatorStartFilterLength = 50;
 
 // Files of the velocity-model list's items (relative to the velocity-model folder).
 inline constexpr const char* CreatorTomoModelFiles[2] = {"Asuan-1D-velocity_model.qtm", "Greece-1D-velocity_model.qtm"};

@@ -1,4 +1,4 @@
-#include "main/shell/wizard/CreatorProfiles.h"
+#include "main/core/preferences/CreatorProfiles.h"
 
 namespace Tavo {
 
@@ -119,5 +119,13 @@ const CreatorProfile* FindCreatorProfile(std::string_view ARadio) {
 }
 
 const std::array<CreatorMarkerSet, 5>& CreatorMarkerSets() { return MarkerSets; }
+
+const CreatorProfile& DefaultProfile() { return *FindCreatorProfile(DefaultCreatorProfile); }
+
+std::string_view CreatorMarkerSetFile(std::string_view ARadio) {
+    for (const CreatorMarkerSet& set : MarkerSets)
+        if (ARadio == set.Radio) return set.File;
+    return {};
+}
 
 } // namespace Tavo
