@@ -87,11 +87,13 @@ protected:
     int Percent(int AId) { return Cell(AId, ColumnState)->data(PercentRole).toInt(); }
 
     // Passes until the job runs, then waits until its run has begun. A run that fails at once may
-    // already have ended by the time the pass returns.
+    // already have ended by the time the pass returns. A name may have run before: its run has
+    // begun when the stand-in has counted one start more.
     void Start(int AId, const std::string& AName) {
+        const int before = Stub.Starts(AName);
         for (int k = 0; k < 4 && StateOf(AId) == JobWaiting; ++k) Control->Pass();
         ASSERT_TRUE(StateOf(AId) == JobRunning || WorkerEnded(AId)) << int(StateOf(AId));
-        ASSERT_TRUE(WaitFor([&] { return Stub.Starts(AName) == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return Stub.Starts(AName) == before + 1; }));
     }
     // Starts a job, lets it end and has its end handled.
     int RunToEnd(std::unique_ptr<SMTThreadStruct> AJob) {
@@ -449,8 +451,10 @@ TEST_F(Supervisor, AStepsMessageBoxLetsJobsAndRequestsInButNoSecondPass) {
     EXPECT_EQ(StateOf(failed), JobRemove) << "the request made inside the box applies at the pass's end";
     Control->Pass();
     EXPECT_EQ(Removed, std::vector<int>{failed});
+    Stub.Hold(0); // until its state is read
     Control->Pass();
     EXPECT_EQ(StateOf(late), JobRunning);
+    Stub.Release();
     ASSERT_TRUE(WaitFor([&] { return WorkerEnded(late); }));
 }
 
