@@ -84,13 +84,6 @@ protected:
         services.Output = Output.string();
         services.Network = Event.string();
 
-        InstallFileDialogAnswer([this](QFileDialog&) {
-            if (Answers.empty()) return QStringList();
-            QStringList answer{Answers.front()};
-            Answers.pop_front();
-            return answer;
-        });
-        InstallSeismogramPropertiesRunner([](TfmSeismogramProperties&) { return int(QDialog::Accepted); });
 
         Tavo::GlobalGeneralData = Tavo::GeneralData();
         Main = std::make_unique<TfmMain>();
@@ -127,8 +120,6 @@ protected:
             Main.reset();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstallSeismogramPropertiesRunner({});
-        InstallFileDialogAnswer({});
         Tavo::SignalPluginHost().Unload();
         Tavo::SignalPluginFolder() = FPreviousReaderFolder;
         Tavo::ShutdownGlobals();
@@ -198,7 +189,7 @@ protected:
             << "no result window for " << AStart;
         TfmOutput* result = Windows<TfmOutput>().back();
         Activate(result);
-        Answers.push_back(QString::fromStdString(ASolution.string()));
+        Opening.Answers.push_back(QString::fromStdString(ASolution.string()));
         Trigger("mSaveFile");
         ASSERT_TRUE(fs::exists(ASolution)) << ASolution;
     }
@@ -216,7 +207,8 @@ protected:
     Tavo::Testing::ScratchDir Dir;
     fs::path Event, Input, Output;
     std::vector<Pick> GeneratorPicks;
-    std::deque<QString> Answers;
+    // File > Open and Save answered from a queue, the properties dialog with OK.
+    ScriptedOpening Opening;
     ScopedRecorder Recorder;
     std::unique_ptr<TfmMain> Main;
 
@@ -273,7 +265,7 @@ void ExpectExampleMechanism(const fs::path& ASolution, double ADegrees) {
 
 TEST_F(Road, PicksToSolutionsLikeSmtRun) {
     // Open the pick-free example from the File menu; its properties are confirmed.
-    Answers.push_back(QString::fromStdString((Input / "example.qsf").string()));
+    Opening.Answers.push_back(QString::fromStdString((Input / "example.qsf").string()));
     Trigger("mOpenFile");
     ASSERT_EQ(Windows<TfmMBI>().size(), 1u) << (Recorder->Messages().empty() ? "" : Recorder->Messages().back().Text);
     TfmMBI& window = *Windows<TfmMBI>().front();
