@@ -129,29 +129,51 @@ void CopyWithExtremes(const double* AValues, double* ATo, std::size_t ACount, do
 } // namespace
 
 void TOrvTraceLineSeries::Assign(const double* AX, const double* AY, std::size_t ACount) {
-    if (FX.size() < ACount) {
-        FX.resize(ACount);
-        FY.resize(ACount);
-    }
-    FCount = ACount;
+    if (!FX || FX.use_count() > 1) FX = std::make_shared<std::vector<double>>();
+    if (FX->size() < ACount) FX->resize(ACount);
     ResetRanges();
-    CopyWithExtremes(AX, FX.data(), ACount, MaxXValue, MinXValue);
+    CopyWithExtremes(AX, FX->data(), ACount, MaxXValue, MinXValue);
+    AssignY(AY, ACount);
+}
+
+void TOrvTraceLineSeries::AssignSharingX(const TOrvTraceLineSeries& ASource, const double* AY) {
+    if (&ASource == this) return;
+    FX = ASource.FX;
+    ResetRanges();
+    MaxXValue = ASource.MaxXValue;
+    MinXValue = ASource.MinXValue;
+    AssignY(AY, ASource.FCount);
+}
+
+void TOrvTraceLineSeries::AssignY(const double* AY, std::size_t ACount) {
+    if (FY.size() < ACount) FY.resize(ACount);
+    FCount = ACount;
     CopyWithExtremes(AY, FY.data(), ACount, MaxYValue, MinYValue);
     if (ACount > 0) MaxZValue = MinZValue = 0;
 }
 
+void TOrvTraceLineSeries::ReleaseX() {
+    if (FX.use_count() > 1) FX.reset();
+    FCount = 0;
+    ResetRanges();
+}
+
 TOrvPoint* TOrvTraceLineSeries::GetPoint(int AIndex) {
     if (AIndex < 0 || std::size_t(AIndex) >= FCount) return nullptr;
-    FPoint = TOrvPoint(FX[std::size_t(AIndex)], FY[std::size_t(AIndex)], std::string(), LineColor, 0.0f);
+    FPoint = TOrvPoint((*FX)[std::size_t(AIndex)], FY[std::size_t(AIndex)], std::string(), LineColor, 0.0f);
     return &FPoint;
 }
 
 int TOrvTraceLineSeries::AddPoint(const std::string&, TColor, double AX, double AY, double AZ) {
-    if (FX.size() <= FCount) {
-        FX.resize(FCount + 1);
-        FY.resize(FCount + 1);
+    if (!FX || FX.use_count() > 1) {
+        // An added point must not change the series sharing the x array.
+        auto own = std::make_shared<std::vector<double>>(FCount);
+        if (FX) std::copy(FX->data(), FX->data() + FCount, own->data());
+        FX = std::move(own);
     }
-    FX[FCount] = AX;
+    if (FX->size() <= FCount) FX->resize(FCount + 1);
+    if (FY.size() <= FCount) FY.resize(FCount + 1);
+    (*FX)[FCount] = AX;
     FY[FCount] = AY;
     ++FCount;
     WidenRanges(AX, AY);
@@ -161,14 +183,14 @@ int TOrvTraceLineSeries::AddPoint(const std::string&, TColor, double AX, double 
 }
 
 int TOrvTraceLineSeries::FindClosestPointX(double AX, double& ADist) {
-    const double* x = FX.data();
+    const double* x = XData();
     return ClosestX(FCount, [x](std::size_t i) { return x[i]; }, AX, ADist);
 }
 
 void TOrvTraceLineSeries::DrawSeries(TOrvBitmap* ABitmap, double AXMin, double AXMax, double AYMin, double AYMax,
                                      bool ALogX, bool ALogY, bool AReverseX, bool AReverseY) {
     if (!BeginDraw(ABitmap, AXMin, AXMax, AYMin, AYMax, ALogX, ALogY, AReverseX, AReverseY) || FCount == 0) return;
-    const double* x = FX.data();
+    const double* x = FX->data();
     const double* y = FY.data();
     DrawLine(FCount, [x](std::size_t i) { return x[i]; }, [y](std::size_t i) { return y[i]; });
 }

@@ -5,6 +5,9 @@
 // (independent labelled segments between point pairs).
 #include "graph/OrvGraphSeries.h"
 
+#include <memory>
+#include <vector>
+
 namespace Orvanda {
 
 class TOrvFastLineSeries : public TOrvGraphSeries {
@@ -26,14 +29,23 @@ private:
 // A fast line over a sampled trace whose points are kept as two plain arrays, which each Assign
 // overwrites in place: a long channel redrawn again and again reuses the storage instead of
 // building points anew. Drawn exactly as the fast line draws the same points; Points stays empty,
-// GetN and GetPoint answer from the arrays.
+// GetN and GetPoint answer from the arrays. Series over the same times (the panes of one channel)
+// can share one array of x.
 class TOrvTraceLineSeries : public TOrvFastLineSeries {
 public:
     TOrvTraceLineSeries(const std::string& AName, TColor AColor);
     // Replaces the points by (AX[i], AY[i]), i < ACount, and the ranges by theirs; the arrays grow
-    // only for a longer trace than any before.
+    // only for a longer trace than any before. An x array shared with another series is let go
+    // (the other keeps its points) and this series takes one of its own.
     void Assign(const double* AX, const double* AY, std::size_t ACount);
-    const double* XData() const { return FX.data(); }
+    // Replaces the points by (x of ASource's point i, AY[i]) for each point of ASource, sharing
+    // ASource's x array and x range instead of copying them; ASource's next Assign writes a new x
+    // array unless this series has let go of the shared one (Assign, AssignSharingX or ReleaseX).
+    void AssignSharingX(const TOrvTraceLineSeries& ASource, const double* AY);
+    // Empties the series, letting go of an x array shared with another.
+    void ReleaseX();
+    const double* XData() const { return FX ? FX->data() : nullptr; }
+    const double* YData() const { return FY.data(); }
 
     int GetN() const override { return int(FCount); }
     // A copy of point AIndex (no label, the line colour), valid until the next call.
@@ -44,7 +56,10 @@ public:
                     bool ALogY, bool AReverseX, bool AReverseY) override;
 
 private:
-    std::vector<double> FX, FY;
+    void AssignY(const double* AY, std::size_t ACount);
+
+    std::shared_ptr<std::vector<double>> FX;
+    std::vector<double> FY;
     std::size_t FCount = 0;
     TOrvPoint FPoint;
 };

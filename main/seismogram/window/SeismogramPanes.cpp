@@ -252,6 +252,10 @@ void TfmMBI::DrawSeismogram() {
     const double* traces[2] = {Document.GetTrace(tkProcessed), Document.GetTrace(tkIntegrated)};
     const TColor color = PreferenceColor("PlotColor");
     const bool antialiased = CurrentPreferences().Checked("Antialiasing");
+    // The lower pane shares the upper pane's times; letting go of them first lets the upper pane
+    // refill them in place.
+    if (auto* lower = dynamic_cast<TOrvTraceLineSeries*>(previous[1].get())) lower->ReleaseX();
+    const TOrvTraceLineSeries* upper = nullptr;
     for (int p = 0; p < 2; ++p) {
         Panes[p]->AxisLeft()->SetScaleMultiplier(1.0);
         const double* values = traces[p];
@@ -266,7 +270,11 @@ void TfmMBI::DrawSeismogram() {
             auto series = Reuse<TOrvTraceLineSeries>(
                 previous[p], [&] { return std::make_unique<TOrvTraceLineSeries>(SeismogramSeries, color); });
             series->LineColor = color;
-            series->Assign(time + i0, values + i0, std::size_t(i1 - i0));
+            if (upper)
+                series->AssignSharingX(*upper, values + i0);
+            else
+                series->Assign(time + i0, values + i0, std::size_t(i1 - i0));
+            upper = series->GetN() > 0 ? series.get() : nullptr;
             AddToPane(Panes[p], std::move(series));
         }
     }

@@ -124,6 +124,7 @@ TEST_F(PanesTest, AWholeChannelRedrawRefillsTheTraceSeriesAndPaintsAsTheFastLine
     ASSERT_NE(first[0], nullptr);
     ASSERT_NE(first[1], nullptr);
     const double* storage[2] = {first[0]->XData(), first[1]->XData()};
+    EXPECT_EQ(storage[1], storage[0]) << "the panes share one array of times";
 
     // Zoom in and out again: the same series, in the same storage, hold the whole channel again.
     window->WindowStart = 2;
