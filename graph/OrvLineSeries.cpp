@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Orvanda {
 
@@ -100,6 +105,23 @@ void CopyWithExtremes(const double* AValues, double* ATo, std::size_t ACount, do
     double hi[4] = {-OrvRangeStart, -OrvRangeStart, -OrvRangeStart, -OrvRangeStart};
     double lo[4] = {OrvRangeStart, OrvRangeStart, OrvRangeStart, OrvRangeStart};
     std::size_t i = 0;
+#ifdef __SSE2__
+    // A long trace does not stay in the cache until it is drawn: written past the cache, the copy
+    // skips reading the old contents of its destination first. A short one is better kept there.
+    constexpr std::size_t LongerThanTheCache = std::size_t(1) << 19;  // 4 MB of values
+    if (ACount >= LongerThanTheCache && (reinterpret_cast<std::uintptr_t>(ATo) & 15) == 0) {
+        for (; i + 4 <= ACount; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const double v = AValues[i + std::size_t(k)];
+                hi[k] = v > hi[k] ? v : hi[k];
+                lo[k] = v < lo[k] ? v : lo[k];
+            }
+            _mm_stream_pd(ATo + i, _mm_loadu_pd(AValues + i));
+            _mm_stream_pd(ATo + i + 2, _mm_loadu_pd(AValues + i + 2));
+        }
+        _mm_sfence();
+    }
+#endif
     for (; i + 4 <= ACount; i += 4)
         for (int k = 0; k < 4; ++k) {
             const double v = AValues[i + std::size_t(k)];

@@ -53,6 +53,7 @@ TEST(OrvTraceLineSeries, PaintsAndAnswersAsTheFastLineWithTheSamePoints) {
         {"a few points, one segment each", Ripple(300), false, false},
         {"many points, one stroke per column", Ripple(200000), false, false},
         {"many points, reversed time, spikes off the plot", Ripple(200000), true, true},
+        {"a trace longer than the cache, copied past it", Ripple(600000), false, false},
         {"values that cannot be placed", Ripple(5000, nan, true), false, true},
         {"infinite values", Ripple(300, inf, true), false, true},
         {"zero extremes of both signs", {{-0.0, 0.0, 1, 2, 3, 4, 5}, {-1, -0.0, 0.0, -2, 0.0, -0.0, -3}}, false, false},
