@@ -5,6 +5,8 @@
 #include "main/core/platform/Numbers.h"
 #include "main/engine/IniKeys.h"
 
+#include <algorithm>
+
 namespace Tavo {
 
 AddDatas::AddDatas()
@@ -45,12 +47,23 @@ void AddDatas::WriteIni(IniFile& AIni, const std::string& ASection) const
 
 void AddDatas::ReadIni(const IniFile& AIni, const std::string& ASection)
 {
+    // The slot's key names ("GA0007", "U007", "Names007") are built in place, once per slot:
+    // a solution file holds 1152 of them.
+    static_assert(Slots <= 1000, "slot numbers have three digits");
+    char ga[] = "GA0000";
+    char u[] = "U000";
+    char names[] = "Names000";
     for (int s = 0; s < Slots; ++s) {
-        const std::string slot = FormatFloat("000", s);
-        for (int j = 0; j <= 3; ++j)
-            GA[s][j] = ReadIniReal(AIni, ASection, "GA" + std::to_string(j) + slot);
-        U[s] = ReadIniReal(AIni, ASection, "U" + slot);
-        Names[s] = AIni.ReadString(ASection, "Names" + slot, "");
+        const char digits[3] = {char('0' + s / 100), char('0' + s / 10 % 10), char('0' + s % 10)};
+        std::copy(digits, digits + 3, ga + 3);
+        std::copy(digits, digits + 3, u + 1);
+        std::copy(digits, digits + 3, names + 5);
+        for (int j = 0; j <= 3; ++j) {
+            ga[2] = char('0' + j);
+            GA[s][j] = ReadIniReal(AIni, ASection, ga);
+        }
+        U[s] = ReadIniReal(AIni, ASection, u);
+        Names[s].assign(AIni.ReadView(ASection, names, ""));
     }
     const int count = AIni.ReadInteger(ASection, "Count", 0);
     // Entries are 1..Count of the 192 slots.

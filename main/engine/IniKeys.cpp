@@ -5,9 +5,9 @@
 
 namespace Tavo {
 
-double ReadIniReal(const IniFile& AIni, const std::string& ASection, const std::string& AKey)
+double ReadIniReal(const IniFile& AIni, std::string_view ASection, std::string_view AKey)
 {
-    return StrToFloatAnySeparator(AIni.ReadString(ASection, AKey, "0"));
+    return StrToFloatAnySeparator(AIni.ReadView(ASection, AKey, "0"));
 }
 
 } // namespace Tavo

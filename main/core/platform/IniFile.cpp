@@ -103,13 +103,17 @@ void IniFile::ReindexSections() {
 }
 
 std::string IniFile::ReadString(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const {
+    return std::string(ReadView(ASection, AKey, ADefault));
+}
+
+std::string_view IniFile::ReadView(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const {
     const Section* s = FindSection(ASection);
     const std::size_t i = s ? s->Find(AKey) : FoldedNameIndex::NotFound;
-    return i == FoldedNameIndex::NotFound ? std::string(ADefault) : s->Entries[i].Value;
+    return i == FoldedNameIndex::NotFound ? ADefault : std::string_view(s->Entries[i].Value);
 }
 
 int IniFile::ReadInteger(std::string_view ASection, std::string_view AKey, int ADefault) const {
-    return StrToIntDef(ReadString(ASection, AKey, ""), ADefault);
+    return StrToIntDef(ReadView(ASection, AKey, ""), ADefault);
 }
 
 bool IniFile::ReadBool(std::string_view ASection, std::string_view AKey, bool ADefault) const {
@@ -117,7 +121,7 @@ bool IniFile::ReadBool(std::string_view ASection, std::string_view AKey, bool AD
 }
 
 double IniFile::ReadFloat(std::string_view ASection, std::string_view AKey, double ADefault) const {
-    std::string text = ReadString(ASection, AKey, "");
+    const std::string_view text = ReadView(ASection, AKey, "");
     double v = 0;
     if (text.empty() || !TryStrToFloatAnySeparator(text, v)) return ADefault;
     return v;

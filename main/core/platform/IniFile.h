@@ -45,6 +45,8 @@ public:
 
     // The value of a key, or ADefault when the section or the key is missing.
     std::string ReadString(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const;
+    // ReadString without a copy: the view lasts until the document or ADefault changes.
+    std::string_view ReadView(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const;
     // Decimal integer; ADefault when missing, empty or not a number.
     int ReadInteger(std::string_view ASection, std::string_view AKey, int ADefault) const;
     // Integer read that counts as true when not 0; ADefault when missing or not a number.
