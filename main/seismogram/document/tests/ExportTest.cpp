@@ -21,9 +21,9 @@ protected:
     std::unique_ptr<SignalFile> FiveChannels(const std::string& AQci = {}) {
         std::vector<TestChannel> channels;
         for (int c = 0; c < 5; ++c) {
-            TestChannel spec{.Name = "S" + std::to_string(c), .Rate = 10};
-            for (int i = 0; i < 8; ++i) spec.Samples.push_back(c * 100 + i + 0.25);
-            channels.push_back(spec);
+            TestChannel testChannel{.Name = "S" + std::to_string(c), .Rate = 10};
+            for (int i = 0; i < 8; ++i) testChannel.Samples.push_back(c * 100 + i + 0.25);
+            channels.push_back(testChannel);
         }
         auto doc = MakeDocument(channels, AQci);
         NetFileInfo& network = doc->GetNetwork();

@@ -1,5 +1,5 @@
 #pragma once
-// A small recording for the network tab's tests: one channel per station spec, its network built
+// A small recording for the network tab's tests: one channel per station described, its network built
 // from the container, and the channels' Checked and Polarity keys written into the definition.
 #include "main/seismogram/document/tests/DocumentTesting.h"
 

@@ -32,13 +32,13 @@ namespace {
 
 // A 10 s channel at 100 Hz.
 TestChannel TenSeconds(const std::string& AName = "STA", double AX = 0) {
-    TestChannel spec;
-    spec.Name = AName;
-    spec.X = AX;
+    TestChannel testChannel;
+    testChannel.Name = AName;
+    testChannel.X = AX;
     // A cosine: its integral is a sine, so both traces cross the zero line.
-    spec.Samples = Sine(1000, 50, 1000);
-    std::rotate(spec.Samples.begin(), spec.Samples.begin() + 50 - 50 / 4, spec.Samples.end());
-    return spec;
+    testChannel.Samples = Sine(1000, 50, 1000);
+    std::rotate(testChannel.Samples.begin(), testChannel.Samples.begin() + 50 - 50 / 4, testChannel.Samples.end());
+    return testChannel;
 }
 
 // Pixels of a picture region in a colour, or near it (antialiased edges blend into the background).
@@ -111,10 +111,10 @@ TEST_F(PanesTest, TheTraceSeriesHoldExactlyTheVisibleSamplesAndSlideBackAtTheEnd
 
 TEST_F(PanesTest, AWholeChannelRedrawRefillsTheTraceSeriesAndPaintsAsTheFastLineOfItsSamples) {
     // 40,000 samples: many more than the panes have pixel columns, so each column is a stroke.
-    TestChannel spec = TenSeconds();
-    spec.Rate = 1000;
-    spec.Samples = Sine(40000, 731, 1000);
-    auto window = MakeWindow({spec, TenSeconds("STB")}, "[00]\r\nPo=1.5\r\n");
+    TestChannel testChannel = TenSeconds();
+    testChannel.Rate = 1000;
+    testChannel.Samples = Sine(40000, 731, 1000);
+    auto window = MakeWindow({testChannel, TenSeconds("STB")}, "[00]\r\nPo=1.5\r\n");
     ASSERT_TRUE(window->EditProperties(false));
     auto traceSeries = [&](int APane) { return dynamic_cast<Orvanda::TOrvTraceLineSeries*>(SeriesOf(*window, APane, "Seismogram")); };
     window->WindowStart = 0;
@@ -406,13 +406,13 @@ TEST_F(PanesTest, ChannelsWithoutRateOrSamplesDrawNothing) {
     empty.Samples.clear();
     TestChannel single = TenSeconds();
     single.Samples = {5.0};
-    for (const TestChannel& spec : {noRate, empty, single}) {
-        auto window = MakeWindow({spec});
+    for (const TestChannel& testChannel : {noRate, empty, single}) {
+        auto window = MakeWindow({testChannel});
         window->show();
         window->EditProperties(false);
         window->RedrawSeismograms();
         QApplication::processEvents();
-        EXPECT_EQ(SeriesOf(*window, 0, "Seismogram"), nullptr) << spec.Rate << " " << spec.Samples.size();
+        EXPECT_EQ(SeriesOf(*window, 0, "Seismogram"), nullptr) << testChannel.Rate << " " << testChannel.Samples.size();
         EXPECT_EQ(SeriesOf(*window, 1, "Seismogram"), nullptr);
         EXPECT_GT(window->WindowLength, 0.0);
         EXPECT_TRUE(std::isfinite(window->PaneMax[1]));
@@ -443,9 +443,9 @@ TEST_F(PanesTest, AmplitudeLabelsTellTheTicksApartAtAnyMagnitude) {
         const char* Marker;
     } cases[] = {{1e-6, "E-"}, {5e-3, "E-"}, {250, "."}, {3e7, "E+"}};
     for (const Case& c : cases) {
-        TestChannel spec = TenSeconds();
-        for (double& sample : spec.Samples) sample *= c.Amplitude / 1000;
-        auto window = MakeWindow({spec});
+        TestChannel testChannel = TenSeconds();
+        for (double& sample : testChannel.Samples) sample *= c.Amplitude / 1000;
+        auto window = MakeWindow({testChannel});
         window->show();
         ASSERT_TRUE(window->EditProperties(false));
         window->Graph1->Picture();

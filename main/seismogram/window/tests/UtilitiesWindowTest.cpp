@@ -23,9 +23,9 @@ namespace {
 std::vector<TestChannel> CountingChannels(int ACount, int ASamples) {
     std::vector<TestChannel> channels;
     for (int c = 0; c < ACount; ++c) {
-        TestChannel spec{.Name = "S" + std::to_string(1000 + c), .Rate = 10};
-        for (int i = 0; i < ASamples; ++i) spec.Samples.push_back(c * 100 + i);
-        channels.push_back(spec);
+        TestChannel testChannel{.Name = "S" + std::to_string(1000 + c), .Rate = 10};
+        for (int i = 0; i < ASamples; ++i) testChannel.Samples.push_back(c * 100 + i);
+        channels.push_back(testChannel);
     }
     return channels;
 }
