@@ -60,10 +60,10 @@ void AddDatas::ReadIni(const IniFile& AIni, const std::string& ASection)
         std::copy(digits, digits + 3, names + 5);
         for (int j = 0; j <= 3; ++j) {
             ga[2] = char('0' + j);
-            GA[s][j] = ReadIniReal(AIni, ASection, ga);
+            GA[s][j] = ReadIniReal(AIni, ASection, std::string_view(ga, sizeof ga - 1));
         }
-        U[s] = ReadIniReal(AIni, ASection, u);
-        Names[s].assign(AIni.ReadView(ASection, names, ""));
+        U[s] = ReadIniReal(AIni, ASection, std::string_view(u, sizeof u - 1));
+        Names[s].assign(AIni.ReadView(ASection, std::string_view(names, sizeof names - 1), ""));
     }
     const int count = AIni.ReadInteger(ASection, "Count", 0);
     // Entries are 1..Count of the 192 slots.

@@ -56,17 +56,25 @@ void FaultSolution::WriteIni(IniFile& AIni, const std::string& ASection) const {
 }
 
 void FaultSolution::ReadIni(const IniFile& AIni, const std::string& ASection) {
-    auto number = [&](const std::string& AKey, const char* ADefault) {
-        return StrToFloatAnySeparator(AIni.ReadString(ASection, AKey, ADefault));
+    auto number = [&](std::string_view AKey, std::string_view ADefault) {
+        return StrToFloatAnySeparator(AIni.ReadView(ASection, AKey, ADefault));
     };
     for (const NumberKey& k : HeadKeys) this->*k.field = number(k.key, "0");
     Classification = AIni.ReadString(ASection, "Classification", "-");
+    char tensor[] = "Tensor0";
     for (int k = 1; k <= 6; ++k) {
-        const double v = number("Tensor" + std::to_string(k), "0");
+        tensor[6] = char('0' + k);
+        const double v = number(tensor, "0");
         M[TensorRow[k]][TensorCol[k]] = M[TensorCol[k]][TensorRow[k]] = v;
     }
+    // 36 keys a solution, six solutions a file: the name is patched in place.
+    char covariance[] = "Covariance00";
     for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) Covariance[i][j] = number(CovarianceKey("Covariance", i, j), "-1");
+        for (int j = 1; j <= 6; ++j) {
+            covariance[10] = char('0' + i);
+            covariance[11] = char('0' + j);
+            Covariance[i][j] = number(covariance, "-1");
+        }
     // The rakes stored in the file are not used: each plane's rake follows from its slip vector,
     // the other plane's normal, with the sense given by the P and T axes.
     double P[3], T[3];

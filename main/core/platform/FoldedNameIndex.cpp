@@ -3,15 +3,18 @@
 namespace Tavo {
 
 void FoldedNameIndex::Add(std::uint64_t AHash, std::size_t APosition) {
+    MakeRoomForOne();
+    Place(Slot{static_cast<std::uint32_t>(APosition + 1), Tag(AHash)}, AHash);
+    Record(AHash, APosition);
+}
+
+void FoldedNameIndex::Record(std::uint64_t AHash, std::size_t APosition) {
     if (APosition == FHashes.size())
         FHashes.push_back(AHash);
     else {
         if (APosition > FHashes.size()) FHashes.resize(APosition + 1);
         FHashes[APosition] = AHash;
     }
-    // At most half the slots taken, so that a search meets an empty slot soon.
-    if (2 * (FCount + 1) > FSlots.size()) Rehash(FSlots.empty() ? 16 : 2 * FSlots.size());
-    Place(Slot{static_cast<std::uint32_t>(APosition + 1), Tag(AHash)}, AHash);
     ++FCount;
 }
 

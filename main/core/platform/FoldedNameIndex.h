@@ -33,6 +33,23 @@ public:
     }
     // Records the name of hash AHash at APosition; the caller made sure the name is not there yet.
     void Add(std::uint64_t AHash, std::size_t APosition);
+    // Records AName (hash AHash) at APosition unless it is there already: NotFound when recorded,
+    // else the position it has. One search where Find and Add would make two.
+    template <typename NameAt>
+    std::size_t AddIfNew(std::string_view AName, std::uint64_t AHash, std::size_t APosition, NameAt&& ANameAt) {
+        MakeRoomForOne();
+        const std::size_t mask = FSlots.size() - 1;
+        const auto tag = Tag(AHash);
+        for (std::size_t i = Home(AHash) & mask;; i = (i + 1) & mask) {
+            Slot& slot = FSlots[i];
+            if (slot.Position == 0) {
+                slot = Slot{static_cast<std::uint32_t>(APosition + 1), tag};
+                Record(AHash, APosition);
+                return NotFound;
+            }
+            if (slot.Tag == tag && SameText(ANameAt(slot.Position - 1), AName)) return slot.Position - 1;
+        }
+    }
     // Makes room for ACount names without growing the table on the way.
     void Reserve(std::size_t ACount);
     void Clear();
@@ -52,6 +69,12 @@ private:
     }
     static std::uint32_t Tag(std::uint64_t AHash) { return static_cast<std::uint32_t>(AHash >> 32); }
     void Place(const Slot& ASlot, std::uint64_t AHash);
+    // Keeps AHash for growing the table, and counts the name.
+    void Record(std::uint64_t AHash, std::size_t APosition);
+    // At most half the slots taken after one more name, so that a search meets an empty slot soon.
+    void MakeRoomForOne() {
+        if (2 * (FCount + 1) > FSlots.size()) Rehash(FSlots.empty() ? 16 : 2 * FSlots.size());
+    }
     void Rehash(std::size_t ASlots);
 
     std::vector<Slot> FSlots;

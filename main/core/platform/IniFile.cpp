@@ -6,7 +6,9 @@
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 #include <sys/stat.h>
 
@@ -29,6 +31,11 @@ void CheckSectionName(std::string_view AName) {
         throw Orvanda::OrvEWrongOperation(("IniFile: '" + std::string(AName) + "' cannot be a section name.").c_str());
 }
 
+// Entries keep their places in 32 bits.
+void CheckTextSize(std::size_t ASize) {
+    if (ASize > UINT32_MAX) throw Orvanda::OrvEIOError("IniFile: the text is larger than 4 GiB.");
+}
+
 void CheckKeyName(std::string_view AKey) {
     if (!IsStorableKeyName(AKey))
         throw Orvanda::OrvEWrongOperation(("IniFile: '" + std::string(AKey) + "' cannot be a key name.").c_str());
@@ -39,15 +46,19 @@ enum class LineKind { Nothing, Section, Value };
 // What a line of file text holds: nothing (blank, a comment, no '=' or no key), a section header
 // (AName the name between the brackets) or a key (AName, blanks around it dropped) and its value.
 LineKind ParseLine(std::string_view ALine, std::string_view& AName, std::string_view& AValue) {
-    const std::string_view trimmed = TrimBlanks(ALine);
-    if (trimmed.empty() || trimmed.front() == ';') return LineKind::Nothing;
-    if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
-        AName = trimmed.substr(1, trimmed.size() - 2);
-        return LineKind::Section;
+    std::size_t first = 0;
+    while (first < ALine.size() && IsBlank(ALine[first])) ++first;
+    if (first == ALine.size() || ALine[first] == ';') return LineKind::Nothing;
+    if (ALine[first] == '[') {
+        const std::string_view trimmed = TrimBlanks(ALine.substr(first));
+        if (trimmed.size() >= 2 && trimmed.back() == ']') {
+            AName = trimmed.substr(1, trimmed.size() - 2);
+            return LineKind::Section;
+        }
     }
-    const std::size_t eq = ALine.find('=');
+    const std::size_t eq = ALine.find('=', first);
     if (eq == std::string_view::npos) return LineKind::Nothing;
-    AName = TrimBlanks(ALine.substr(0, eq));
+    AName = TrimBlanks(ALine.substr(first, eq - first));
     AValue = ALine.substr(eq + 1);
     return AName.empty() ? LineKind::Nothing : LineKind::Value;
 }
@@ -59,15 +70,25 @@ bool IsStorableKeyName(std::string_view AKey) {
            TrimBlanks(AKey).size() == AKey.size() && AKey.front() != '[' && AKey.front() != ';';
 }
 
-std::size_t IniFile::Section::Find(std::string_view AKey) const { return Find(AKey, FoldedHash(AKey)); }
-
-std::size_t IniFile::Section::Find(std::string_view AKey, std::uint64_t AHash) const {
-    return Index.Find(AKey, AHash, [this](std::size_t i) -> std::string_view { return Entries[i].Key; });
+std::size_t IniFile::FindKey(const Section& ASection, std::string_view AKey) const {
+    // Names are unique in their section, so a name that matches is the one the index would find.
+    const std::size_t next = ASection.Next.Load();
+    if (next < ASection.Entries.size() && SameText(KeyOf(ASection, next), AKey)) {
+        ASection.Next.Store(next + 1);
+        return next;
+    }
+    const std::size_t i = FindKey(ASection, AKey, FoldedHash(AKey));
+    if (i != FoldedNameIndex::NotFound) ASection.Next.Store(i + 1);
+    return i;
 }
 
-void IniFile::Section::Reindex() {
-    Index.Clear();
-    for (std::size_t i = 0; i < Entries.size(); ++i) Index.Add(FoldedHash(Entries[i].Key), i);
+std::size_t IniFile::FindKey(const Section& ASection, std::string_view AKey, std::uint64_t AHash) const {
+    return ASection.Index.Find(AKey, AHash, [&](std::size_t i) { return KeyOf(ASection, i); });
+}
+
+void IniFile::Reindex(Section& ASection) const {
+    ASection.Index.Clear();
+    for (std::size_t i = 0; i < ASection.Entries.size(); ++i) ASection.Index.Add(FoldedHash(KeyOf(ASection, i)), i);
 }
 
 IniFile::IniFile() = default;
@@ -78,12 +99,23 @@ IniFile::~IniFile() = default;
 IniFile::IniFile(std::string AFileName, IniEncoding AEncoding) : FFileName(std::move(AFileName)), FEncoding(AEncoding) {
     struct stat st {};
     if (FFileName.empty() || (::stat(FFileName.c_str(), &st) != 0 && errno == ENOENT)) return;
-    SetText(ReadWholeFile(FFileName));
+    std::string bytes = ReadWholeFile(FFileName);
+    // Text of ASCII alone reads the same in either encoding and is kept as it was read.
+    if (IsAscii(bytes)) {
+        FText = std::move(bytes);
+        Parse();
+    } else {
+        SetText(bytes);
+    }
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view AName) const {
+    const std::size_t last = FLastSection.Load();
+    if (last < FSections.size() && SameText(FSections[last].Name, AName)) return &FSections[last];
     const std::size_t i = FIndex.Find(AName, [this](std::size_t k) -> std::string_view { return FSections[k].Name; });
-    return i == FoldedNameIndex::NotFound ? nullptr : &FSections[i];
+    if (i == FoldedNameIndex::NotFound) return nullptr;
+    FLastSection.Store(i);
+    return &FSections[i];
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view AName) {
@@ -92,7 +124,7 @@ IniFile::Section* IniFile::FindSection(std::string_view AName) {
 
 IniFile::Section& IniFile::AddSection(std::string_view AName) {
     if (Section* s = FindSection(AName)) return *s;
-    FSections.push_back(Section{std::string(AName), {}, {}});
+    FSections.push_back(Section{std::string(AName), {}, {}, {}});
     FIndex.Add(FoldedHash(AName), FSections.size() - 1);
     return FSections.back();
 }
@@ -102,14 +134,41 @@ void IniFile::ReindexSections() {
     for (std::size_t i = 0; i < FSections.size(); ++i) FIndex.Add(FoldedHash(FSections[i].Name), i);
 }
 
+IniFile::Piece IniFile::Keep(std::string_view AText) {
+    CheckTextSize(FText.size() + AText.size());
+    const Piece piece{static_cast<std::uint32_t>(FText.size()), static_cast<std::uint32_t>(AText.size())};
+    FText.append(AText);
+    return piece;
+}
+
+void IniFile::Forget(Piece APiece) {
+    FUnused += APiece.Length;
+    // A document written over and over (the settings store) would otherwise keep every old value.
+    if (FUnused < 4096 || 2 * FUnused < FText.size()) return;
+    std::string text;
+    text.reserve(FText.size() - FUnused);
+    const auto copy = [&](Piece& APart) {
+        const std::size_t at = text.size();
+        text.append(View(APart));
+        APart.At = static_cast<std::uint32_t>(at);
+    };
+    for (Section& s : FSections)
+        for (Entry& e : s.Entries) {
+            copy(e.Key);
+            copy(e.Value);
+        }
+    FText = std::move(text);
+    FUnused = 0;
+}
+
 std::string IniFile::ReadString(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const {
     return std::string(ReadView(ASection, AKey, ADefault));
 }
 
 std::string_view IniFile::ReadView(std::string_view ASection, std::string_view AKey, std::string_view ADefault) const {
     const Section* s = FindSection(ASection);
-    const std::size_t i = s ? s->Find(AKey) : FoldedNameIndex::NotFound;
-    return i == FoldedNameIndex::NotFound ? ADefault : std::string_view(s->Entries[i].Value);
+    const std::size_t i = s ? FindKey(*s, AKey) : FoldedNameIndex::NotFound;
+    return i == FoldedNameIndex::NotFound ? ADefault : View(s->Entries[i].Value);
 }
 
 int IniFile::ReadInteger(std::string_view ASection, std::string_view AKey, int ADefault) const {
@@ -130,17 +189,24 @@ double IniFile::ReadFloat(std::string_view ASection, std::string_view AKey, doub
 void IniFile::WriteString(std::string_view ASection, std::string_view AKey, std::string_view AValue) {
     CheckSectionName(ASection);
     CheckKeyName(AKey);
+    // Copies first: the texts may be views into this document, which the write moves.
+    const std::string key(AKey);
     std::string value(AValue);
     for (char& c : value)
         if (c == '\r' || c == '\n') c = ' ';
-    Section& s = AddSection(ASection);
-    const std::uint64_t hash = FoldedHash(AKey);
-    const std::size_t i = s.Find(AKey, hash);
+    const std::size_t section = static_cast<std::size_t>(&AddSection(ASection) - FSections.data());
+    const std::uint64_t hash = FoldedHash(key);
+    const std::size_t i = FindKey(FSections[section], key, hash);
     if (i != FoldedNameIndex::NotFound) {
-        s.Entries[i].Value = std::move(value);
+        const Piece old = FSections[section].Entries[i].Value;
+        FSections[section].Entries[i].Value = Keep(value);
+        Forget(old);
         return;
     }
-    s.Entries.push_back(Entry{std::string(AKey), std::move(value)});
+    const Piece keyPiece = Keep(key);
+    const Piece valuePiece = Keep(value);
+    Section& s = FSections[section];
+    s.Entries.push_back(Entry{keyPiece, valuePiece});
     s.Index.Add(hash, s.Entries.size() - 1);
 }
 
@@ -166,14 +232,21 @@ std::vector<std::string> IniFile::ReadSections() const {
 std::vector<std::string> IniFile::ReadSection(std::string_view ASection) const {
     std::vector<std::string> out;
     if (const Section* s = FindSection(ASection))
-        for (const Entry& e : s->Entries) out.push_back(e.Key);
+        for (const Entry& e : s->Entries) out.emplace_back(View(e.Key));
     return out;
 }
 
 std::vector<std::string> IniFile::ReadSectionValues(std::string_view ASection) const {
     std::vector<std::string> out;
-    if (const Section* s = FindSection(ASection))
-        for (const Entry& e : s->Entries) out.push_back(e.Key + "=" + e.Value);
+    if (const Section* s = FindSection(ASection)) {
+        out.reserve(s->Entries.size());
+        for (const Entry& e : s->Entries) {
+            std::string line;
+            line.reserve(e.Key.Length + 1 + e.Value.Length);
+            line.append(View(e.Key)).append(1, '=').append(View(e.Value));
+            out.push_back(std::move(line));
+        }
+    }
     return out;
 }
 
@@ -181,53 +254,76 @@ bool IniFile::SectionExists(std::string_view ASection) const { return FindSectio
 
 bool IniFile::ValueExists(std::string_view ASection, std::string_view AKey) const {
     const Section* s = FindSection(ASection);
-    return s && s->Find(AKey) != FoldedNameIndex::NotFound;
+    return s && FindKey(*s, AKey) != FoldedNameIndex::NotFound;
 }
 
 void IniFile::EraseSection(std::string_view ASection) {
     const Section* s = FindSection(ASection);
     if (!s) return;
+    std::size_t unused = 0;
+    for (const Entry& e : s->Entries) unused += e.Key.Length + e.Value.Length;
     FSections.erase(FSections.begin() + (s - FSections.data()));
     ReindexSections();
+    FUnused += unused;
+    Forget(Piece{});
 }
 
 void IniFile::DeleteKey(std::string_view ASection, std::string_view AKey) {
     Section* s = FindSection(ASection);
     if (!s) return;
-    const std::size_t i = s->Find(AKey);
+    const std::size_t i = FindKey(*s, AKey);
     if (i == FoldedNameIndex::NotFound) return;
+    const Entry gone = s->Entries[i];
     s->Entries.erase(s->Entries.begin() + static_cast<std::ptrdiff_t>(i));
-    s->Reindex();
+    Reindex(*s);
+    FUnused += gone.Key.Length;
+    Forget(gone.Value);
 }
 
 void IniFile::Clear() {
     FSections.clear();
     FIndex.Clear();
+    FText.clear();
+    FUnused = 0;
 }
 
 void IniFile::SetText(std::string_view ABytes) {
+    // Decoded into a text of our own first: ABytes may be this document's own text.
+    std::string text;
+    if (IsAscii(ABytes))
+        text.assign(ABytes);
+    else
+        text = FEncoding == IniEncoding::Windows1250 ? DecodeFileText(ABytes) : DecodeText(ABytes);
     Clear();
-    // Text of ASCII alone reads the same in either encoding and is parsed where it lies.
-    std::string decoded;
-    std::string_view text = ABytes;
-    if (!IsAscii(ABytes)) {
-        decoded = FEncoding == IniEncoding::Windows1250 ? DecodeFileText(ABytes) : DecodeText(ABytes);
-        text = decoded;
-    }
-    // Two passes: the first makes the sections and counts their key lines, so that the second
-    // places every entry once, without moving the ones before it.
-    std::vector<std::size_t> headers; // the section of each header line, in file order
+    FText = std::move(text);
+    Parse();
+}
+
+void IniFile::Parse() {
+    // The lines are split once into their sections; the entries are placed after counting them, so
+    // that no list grows on the way.
+    CheckTextSize(FText.size());
+    struct KeyLine {
+        std::uint32_t Section;
+        IniFile::Entry Place;
+    };
+    std::vector<KeyLine> lines;
+    lines.reserve(FText.size() / 16); // about a line's length in the program's files
     std::vector<std::size_t> counts;
     std::size_t current = FoldedNameIndex::NotFound;
-    ForEachTextLine(text, [&](std::string_view line) {
+    const char* const base = FText.data();
+    const auto pieceOf = [base](std::string_view APart) {
+        return Piece{static_cast<std::uint32_t>(APart.data() - base), static_cast<std::uint32_t>(APart.size())};
+    };
+    ForEachTextLine(FText, [&](std::string_view line) {
         std::string_view name, value;
         const LineKind kind = ParseLine(line, name, value);
         if (kind == LineKind::Section) {
             // Sections met twice are merged; the first value of a key wins.
             current = static_cast<std::size_t>(&AddSection(name) - FSections.data());
-            headers.push_back(current);
             if (counts.size() < FSections.size()) counts.resize(FSections.size());
         } else if (kind == LineKind::Value && current != FoldedNameIndex::NotFound) {
+            lines.push_back(KeyLine{static_cast<std::uint32_t>(current), {pieceOf(name), pieceOf(value)}});
             ++counts[current];
         }
     });
@@ -235,20 +331,16 @@ void IniFile::SetText(std::string_view ABytes) {
         FSections[i].Entries.reserve(counts[i]);
         FSections[i].Index.Reserve(counts[i]);
     }
-    std::size_t header = 0;
-    Section* section = nullptr;
-    ForEachTextLine(text, [&](std::string_view line) {
-        std::string_view key, value;
-        const LineKind kind = ParseLine(line, key, value);
-        if (kind == LineKind::Section) {
-            section = &FSections[headers[header++]];
-        } else if (kind == LineKind::Value && section) {
-            const std::uint64_t hash = FoldedHash(key);
-            if (section->Find(key, hash) != FoldedNameIndex::NotFound) return;
-            section->Entries.push_back(Entry{std::string(key), std::string(value)});
-            section->Index.Add(hash, section->Entries.size() - 1);
+    for (const KeyLine& line : lines) {
+        Section& section = FSections[line.Section];
+        const std::string_view key = View(line.Place.Key);
+        if (section.Index.AddIfNew(key, FoldedHash(key), section.Entries.size(),
+                                   [&](std::size_t i) { return KeyOf(section, i); }) != FoldedNameIndex::NotFound) {
+            FUnused += line.Place.Key.Length + line.Place.Value.Length;
+            continue;
         }
-    });
+        section.Entries.push_back(line.Place);
+    }
 }
 
 std::string IniFile::Text() const {
@@ -258,9 +350,9 @@ std::string IniFile::Text() const {
         out += s.Name;
         out += "]\r\n";
         for (const Entry& e : s.Entries) {
-            out += e.Key;
+            out += View(e.Key);
             out += '=';
-            out += e.Value;
+            out += View(e.Value);
             out += "\r\n";
         }
         out += "\r\n";

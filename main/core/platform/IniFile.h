@@ -4,6 +4,8 @@
 // or CR read. UpdateFile writes the whole file atomically. Not thread-safe.
 #include "main/core/platform/FoldedNameIndex.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,27 +91,58 @@ public:
     void UpdateFile() const;
 
 private:
+    // Where the next look-up probably lands: readers mostly ask for the keys of a section in the
+    // order they were written, so the entry after the last one found is tried before the index.
+    // Only a guess, checked by comparing the name; relaxed atomics keep concurrent reads sound.
+    struct LookupHint {
+        mutable std::atomic<std::size_t> Position{0};
+        LookupHint() = default;
+        LookupHint(const LookupHint& AOther) : Position(AOther.Load()) {}
+        LookupHint& operator=(const LookupHint& AOther) {
+            Store(AOther.Load());
+            return *this;
+        }
+        std::size_t Load() const { return Position.load(std::memory_order_relaxed); }
+        void Store(std::size_t APosition) const { Position.store(APosition, std::memory_order_relaxed); }
+    };
+    // Every key and value lies in one text (FText): a file's text is kept as it was read and the
+    // entries point into it, so loading allocates nothing per line. A write appends its text.
+    struct Piece {
+        std::uint32_t At = 0, Length = 0; // a text is at most 4 GiB (checked)
+    };
     struct Entry {
-        std::string Key;
-        std::string Value;
+        Piece Key, Value;
     };
     struct Section {
         std::string Name;
         std::vector<Entry> Entries;
         FoldedNameIndex Index; // keys -> entries
-        std::size_t Find(std::string_view AKey) const;
-        std::size_t Find(std::string_view AKey, std::uint64_t AHash) const;
-        void Reindex();
+        LookupHint Next;       // the entry after the last one looked up
     };
+    std::string_view View(Piece APiece) const { return {FText.data() + APiece.At, APiece.Length}; }
+    std::string_view KeyOf(const Section& ASection, std::size_t AEntry) const { return View(ASection.Entries[AEntry].Key); }
+    // A look-up by a reader (tries the hint first), and by the index alone.
+    std::size_t FindKey(const Section& ASection, std::string_view AKey) const;
+    std::size_t FindKey(const Section& ASection, std::string_view AKey, std::uint64_t AHash) const;
     const Section* FindSection(std::string_view AName) const;
     Section* FindSection(std::string_view AName);
     Section& AddSection(std::string_view AName);
     void ReindexSections();
+    void Reindex(Section& ASection) const;
+    // Appends a text to FText; AText must not lie in FText.
+    Piece Keep(std::string_view AText);
+    // Counts text no entry refers to any more, and rewrites FText once that is most of it.
+    void Forget(Piece APiece);
+    // Splits FText into sections and entries (the document is empty before).
+    void Parse();
 
     std::string FFileName;
     IniEncoding FEncoding = IniEncoding::Utf8;
     std::vector<Section> FSections;
     FoldedNameIndex FIndex; // section names -> sections
+    LookupHint FLastSection;
+    std::string FText;
+    std::size_t FUnused = 0; // bytes of FText that no entry refers to
 };
 
 } // namespace Tavo

@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -379,62 +380,78 @@ std::string FormatFloat(std::string_view APattern, double AValue) {
 // ---------------------------------------------------------------------------------------------
 // Readers
 
-bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
-    std::string_view s = Trim(AText);
-    // The number as from_chars reads it, never longer than the text: on the stack when it fits.
-    char local[64];
-    std::string spill;
-    char* text = local;
-    if (s.size() > sizeof local) {
-        spill.resize(s.size());
-        text = spill.data();
-    }
-    std::size_t length = 0;
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    std::size_t mantissaDigits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        text[length++] = s[i++];
-        ++mantissaDigits;
-    }
-    if (i < s.size() && s[i] == ASeparator) {
-        text[length++] = '.';
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            text[length++] = s[i++];
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0) return false;
-    bool negativeExponent = false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        text[length++] = 'e';
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            negativeExponent = s[i] == '-';
-            text[length++] = s[i++];
-        }
-        std::size_t expDigits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            text[length++] = s[i++];
-            ++expDigits;
-        }
-        if (expDigits == 0) return false;
-    }
-    if (i != s.size()) return false;
+namespace {
+
+// Reads the whole of ANumber (no sign, a point for the separator) as from_chars does; a number
+// too small for a double (a negative exponent) reads as 0, as the class library reads it.
+bool ReadNumber(std::string_view ANumber, bool ANegative, double& AValue) {
     double value = 0;
-    auto res = std::from_chars(text, text + length, value, std::chars_format::general);
-    if (res.ptr != text + length) return false;
+    const auto res = std::from_chars(ANumber.data(), ANumber.data() + ANumber.size(), value, std::chars_format::general);
+    if (res.ptr != ANumber.data() + ANumber.size()) return false;
     if (res.ec == std::errc::result_out_of_range) {
-        if (!negativeExponent) return false;
-        value = 0; // below the smallest double: zero, as the class library reads it
+        const std::size_t exponent = ANumber.find_first_of("eE");
+        if (exponent == std::string_view::npos || exponent + 1 == ANumber.size() || ANumber[exponent + 1] != '-')
+            return false;
+        value = 0;
     } else if (res.ec != std::errc()) {
         return false;
     }
     if (!std::isfinite(value)) return false;
-    AValue = negative ? -value : value;
+    AValue = ANegative ? -value : value;
     return true;
+}
+
+// A number after its sign with a point for the separator, read where it lies: from_chars reads
+// the same grammar once the texts it reads beyond it are refused (a second sign, and the words
+// inf and nan, start with neither a digit nor a point).
+bool ReadPointNumber(std::string_view ANumber, bool ANegative, double& AValue) {
+    if (ANumber.empty() || !((ANumber[0] >= '0' && ANumber[0] <= '9') || ANumber[0] == '.')) return false;
+    return ReadNumber(ANumber, ANegative, AValue);
+}
+
+} // namespace
+
+bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
+    const std::string_view s = Trim(AText);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const std::size_t start = i;
+    if (ASeparator == '.') return ReadPointNumber(s.substr(start), negative, AValue);
+    // The number after its sign, checked against the grammar before a copy with a point is read.
+    std::size_t separatorAt = std::string_view::npos;
+    std::size_t mantissaDigits = 0;
+    const auto digits = [&] {
+        std::size_t count = 0;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++count;
+        return count;
+    };
+    mantissaDigits += digits();
+    if (i < s.size() && s[i] == ASeparator) {
+        separatorAt = i++;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != s.size()) return false;
+    std::string_view number = s.substr(start);
+    char local[64];
+    std::string spill;
+    if (separatorAt != std::string_view::npos) {
+        char* text = local;
+        if (number.size() > sizeof local) {
+            spill.resize(number.size());
+            text = spill.data();
+        }
+        std::copy(number.begin(), number.end(), text);
+        text[separatorAt - start] = '.';
+        number = std::string_view(text, number.size());
+    }
+    return ReadNumber(number, negative, AValue);
 }
 
 bool TryStrToFloat(std::string_view AText, double& AValue) {
@@ -453,11 +470,12 @@ bool TryStrToFloatAnySeparator(std::string_view AText, double& AValue) {
         AValue = 0;
         return true;
     }
-    // A text without the separator but with the other one reads with the other one.
     const char sep = DecimalSeparator();
+    if (TryTextToFloat(trimmed, sep, AValue)) return true;
+    // A text without the separator but with the other one reads with the other one.
     const char other = sep == '.' ? ',' : '.';
-    const bool swap = trimmed.find(sep) == std::string_view::npos && trimmed.find(other) != std::string_view::npos;
-    return TryTextToFloat(trimmed, swap ? other : sep, AValue);
+    return trimmed.find(sep) == std::string_view::npos && trimmed.find(other) != std::string_view::npos &&
+           TryTextToFloat(trimmed, other, AValue);
 }
 
 double StrToFloatAnySeparator(std::string_view AText) {

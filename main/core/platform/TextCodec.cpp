@@ -278,6 +278,28 @@ bool SameText(std::string_view A, std::string_view B) {
     return true;
 }
 
+namespace {
+
+// The ALength (1..7) bytes at AAt as the low bytes of a word, read in two overlapping loads: the
+// bytes both loads hold land on the same places.
+std::uint64_t ShortWord(const char* AAt, std::size_t ALength) {
+    if (ALength >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, AAt, 4);
+        std::memcpy(&high, AAt + ALength - 4, 4);
+        return low | std::uint64_t{high} << (8 * (ALength - 4));
+    }
+    if (ALength >= 2) {
+        std::uint16_t low, high;
+        std::memcpy(&low, AAt, 2);
+        std::memcpy(&high, AAt + ALength - 2, 2);
+        return low | std::uint64_t{high} << (8 * (ALength - 2));
+    }
+    return static_cast<unsigned char>(AAt[0]);
+}
+
+} // namespace
+
 std::uint64_t FoldedHash(std::string_view AText) {
     constexpr std::uint64_t Prime = 1099511628211ULL;
     std::uint64_t hash = 14695981039346656037ULL;
@@ -287,11 +309,11 @@ std::uint64_t FoldedHash(std::string_view AText) {
     bool ascii = true;
     for (std::size_t i = 0; i < AText.size(); i += 8) {
         std::uint64_t word = 0;
-        if (AText.size() - i >= 8)
+        const std::size_t left = AText.size() - i;
+        if (left >= 8)
             std::memcpy(&word, AText.data() + i, 8);
         else
-            for (std::size_t k = i; k < AText.size(); ++k)
-                word |= std::uint64_t{static_cast<unsigned char>(AText[k])} << (8 * (k - i));
+            word = ShortWord(AText.data() + i, left);
         if (word & High) {
             ascii = false;
             break;

@@ -126,6 +126,56 @@ TEST(IniFileTest, EraseAndDelete) {
     EXPECT_TRUE(ini.ReadSections().empty());
 }
 
+// Readers ask for keys mostly in file order, and the document guesses the next key from the last
+// one found: any other order, case or a duplicate key must find the same values.
+TEST(IniFileTest, LookUpsInAnyOrderFindTheFirstValue) {
+    IniFile ini;
+    ini.SetText("[S]\nk0=a\nk1=b\nK0=dup\nk2=c\nk3=d\n[T]\nk0=t\n");
+    const std::pair<const char*, const char*> expected[] = {{"k0", "a"}, {"k1", "b"}, {"k2", "c"}, {"k3", "d"}};
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3, 0, 2}, {0, 0, 1, 1}, {2, 3, 0, 1}};
+    for (const std::vector<int>& order : orders)
+        for (int i : order) {
+            EXPECT_EQ(ini.ReadView("S", expected[i].first, "?"), expected[i].second) << i;
+            EXPECT_EQ(ini.ReadView("t", "K0", "?"), "t"); // another section between the look-ups
+        }
+    EXPECT_EQ(ini.ReadView("s", "K1", "?"), "b");
+    EXPECT_EQ(ini.ReadView("S", "k4", "?"), "?");
+    // Positions move when a key goes; a copy looks up on its own.
+    ini.DeleteKey("S", "k1");
+    const IniFile copy = ini;
+    for (const IniFile* document : {static_cast<const IniFile*>(&ini), &copy}) {
+        EXPECT_EQ(document->ReadView("S", "k2", "?"), "c");
+        EXPECT_EQ(document->ReadView("S", "k0", "?"), "a");
+        EXPECT_EQ(document->ReadView("S", "k1", "?"), "?");
+        EXPECT_EQ(document->ReadView("S", "k3", "?"), "d");
+    }
+}
+
+// Written values are kept next to the file's text: a value written over and over (the settings
+// store) and one written from the document's own text must read back whole.
+TEST(IniFileTest, ValuesWrittenOverAndOverReadBack) {
+    IniFile ini;
+    ini.SetText("[Window]\nLeft=10\nTop=20\n[Other]\nName=first\n");
+    for (int i = 0; i < 20000; ++i) {
+        ini.WriteInteger("Window", "Left", i);
+        ini.WriteString("Other", "Name", std::string(static_cast<std::size_t>(i % 50), 'x') + std::to_string(i));
+        if (i % 1000 == 0) ini.DeleteKey("Window", "Gone");
+        if (i % 1000 == 1) ini.WriteString("Window", "Gone", "soon");
+    }
+    EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), 19999);
+    EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), 20);
+    EXPECT_EQ(ini.ReadString("Other", "Name", ""), std::string(49, 'x') + "19999");
+    EXPECT_EQ(ini.Text().size(), IniFile(ini).Text().size());
+    EXPECT_LT(ini.Text().size(), 200u);
+
+    // The value is a view into the document, whose text the write moves.
+    const std::string name = std::string(49, 'x') + "19999";
+    for (int i = 0; i < 100; ++i) ini.WriteString("Other", "Copy" + std::to_string(i), ini.ReadView("Other", "Name", ""));
+    ini.EraseSection("Window");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(ini.ReadView("Other", "Copy" + std::to_string(i), ""), name) << i;
+    EXPECT_EQ(ini.ReadSection("Other").size(), 101u);
+}
+
 TEST(IniFileTest, CaseInsensitiveBeyondAscii) {
     IniFile ini;
     ini.WriteString("Łódź", "Żółw", "1");

@@ -214,16 +214,16 @@ TEST(StrToFloatAnySeparatorTest, AcceptsEitherSeparator) {
 
 TEST(StrToFloatAnySeparatorTest, RefusesWhatIsNoNumber) {
     const char* bad[] = {"abc", "nan", "NaN", "inf", "-inf", "infinity", "0x1p3", "0x10", "1.5abc", "1e",
-                         "1e+", "--1", ".", "-", "1 000", "1e400", "-1e400", "1.2.3", "1,234.5", "e5", "½"};
-    for (const char* text : bad) {
-        EXPECT_THROW(StrToFloatAnySeparator(text), Orvanda::OrvEConversionError) << text;
-        double v = 42;
-        EXPECT_FALSE(TryStrToFloatAnySeparator(text, v)) << text;
-        EXPECT_EQ(v, 42) << text;
+                         "1e+", "--1", "+-1", "-+1", "-nan", "+inf", ".e5", "1e-", ".", "-", "1 000", "1e400", "-1e400", "1.2.3", "1,234.5", "e5", "½"};
+    for (const char separator : {'.', ','}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const char* text : bad) {
+            EXPECT_THROW(StrToFloatAnySeparator(text), Orvanda::OrvEConversionError) << text << " " << separator;
+            double v = 42;
+            EXPECT_FALSE(TryStrToFloatAnySeparator(text, v)) << text << " " << separator;
+            EXPECT_EQ(v, 42) << text;
+        }
     }
-    DecimalSeparatorGuard guard(',');
-    // With a comma separator a text holding a comma is converted unchanged.
-    EXPECT_THROW(StrToFloatAnySeparator("1,234.5"), Orvanda::OrvEConversionError);
 }
 
 TEST(StrToFloatTest, CurrentSeparatorOnly) {
