@@ -19,13 +19,7 @@ public:
     template <typename NameAt>
     std::size_t Find(std::string_view AName, std::uint64_t AHash, NameAt&& ANameAt) const {
         if (FSlots.empty()) return NotFound;
-        const std::size_t mask = FSlots.size() - 1;
-        const auto tag = Tag(AHash);
-        for (std::size_t i = Home(AHash) & mask;; i = (i + 1) & mask) {
-            const Slot& slot = FSlots[i];
-            if (slot.Position == 0) return NotFound;
-            if (slot.Tag == tag && SameText(ANameAt(slot.Position - 1), AName)) return slot.Position - 1;
-        }
+        return Position(FSlots[Search(AName, AHash, ANameAt)]);
     }
     template <typename NameAt>
     std::size_t Find(std::string_view AName, NameAt&& ANameAt) const {
@@ -38,17 +32,11 @@ public:
     template <typename NameAt>
     std::size_t AddIfNew(std::string_view AName, std::uint64_t AHash, std::size_t APosition, NameAt&& ANameAt) {
         MakeRoomForOne();
-        const std::size_t mask = FSlots.size() - 1;
-        const auto tag = Tag(AHash);
-        for (std::size_t i = Home(AHash) & mask;; i = (i + 1) & mask) {
-            Slot& slot = FSlots[i];
-            if (slot.Position == 0) {
-                slot = Slot{static_cast<std::uint32_t>(APosition + 1), tag};
-                Record(AHash, APosition);
-                return NotFound;
-            }
-            if (slot.Tag == tag && SameText(ANameAt(slot.Position - 1), AName)) return slot.Position - 1;
-        }
+        Slot& slot = FSlots[Search(AName, AHash, ANameAt)];
+        if (slot.Position != 0) return Position(slot);
+        slot = Slot{static_cast<std::uint32_t>(APosition + 1), Tag(AHash)};
+        Record(AHash, APosition);
+        return NotFound;
     }
     // Makes room for ACount names without growing the table on the way.
     void Reserve(std::size_t ACount);
@@ -68,6 +56,17 @@ private:
         return static_cast<std::size_t>(AHash ^ (AHash >> 33));
     }
     static std::uint32_t Tag(std::uint64_t AHash) { return static_cast<std::uint32_t>(AHash >> 32); }
+    static std::size_t Position(const Slot& ASlot) { return ASlot.Position == 0 ? NotFound : ASlot.Position - 1; }
+    // The slot that holds AName, else the empty slot where it would go (the table has slots).
+    template <typename NameAt>
+    std::size_t Search(std::string_view AName, std::uint64_t AHash, NameAt& ANameAt) const {
+        const std::size_t mask = FSlots.size() - 1;
+        const auto tag = Tag(AHash);
+        std::size_t i = Home(AHash) & mask;
+        for (; FSlots[i].Position != 0; i = (i + 1) & mask)
+            if (FSlots[i].Tag == tag && SameText(ANameAt(FSlots[i].Position - 1), AName)) break;
+        return i;
+    }
     void Place(const Slot& ASlot, std::uint64_t AHash);
     // Keeps AHash for growing the table, and counts the name.
     void Record(std::uint64_t AHash, std::size_t APosition);

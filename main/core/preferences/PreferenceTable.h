@@ -3,6 +3,7 @@
 // converted, its default, and the preferences control that holds it while the program runs.
 // One table serves the loader and the writer of the settings store, the headless preferences and
 // the tests. Defaults are given in their stored text form.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,14 @@ enum class PreferenceKind {
     Position, // up-down position
     File,     // full path of a file the preferences hold loaded (not a control; empty when none)
 };
+
+// How a stored text loads: an empty text of a number kind counts as missing (the default stays),
+// and a text longer than an edit holds is not a setting the user made.
+inline bool IsNumberPreference(PreferenceKind AKind) {
+    return AKind == PreferenceKind::Bool || AKind == PreferenceKind::Int || AKind == PreferenceKind::Spin ||
+           AKind == PreferenceKind::Index || AKind == PreferenceKind::Colour || AKind == PreferenceKind::Position;
+}
+inline constexpr std::size_t MaxPreferenceTextLength = 32767;
 
 // The arrows of a spin box: its bounds, its step and the decimals it shows. A setting without a
 // range (Max not above Min) is not a spin box.

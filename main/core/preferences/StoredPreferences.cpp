@@ -15,14 +15,6 @@ namespace Tavo {
 
 namespace {
 
-// Longest text an edit of the preferences holds; a longer stored text is not a setting the user made.
-constexpr std::size_t MaxStoredText = 32767;
-
-bool IsNumberKind(PreferenceKind AKind) {
-    return AKind != PreferenceKind::Text && AKind != PreferenceKind::Path && AKind != PreferenceKind::File &&
-           AKind != PreferenceKind::Real;
-}
-
 // The text the setting's control holds after loading AText; none when the default stays.
 std::optional<std::string> LoadedText(const PreferenceSetting& ASetting, const std::string& AText) {
     const PreferenceRange& range = ASetting.Range;
@@ -55,10 +47,10 @@ std::optional<std::string> LoadedText(const PreferenceSetting& ASetting, const s
     }
     case PreferenceKind::Text:
     case PreferenceKind::File:
-        if (AText.size() > MaxStoredText) return std::nullopt;
+        if (AText.size() > MaxPreferenceTextLength) return std::nullopt;
         return AText;
     case PreferenceKind::Path:
-        if (AText.size() > MaxStoredText) return std::nullopt;
+        if (AText.size() > MaxPreferenceTextLength) return std::nullopt;
         return CollapseBackslashes(AText);
     }
     return std::nullopt;
@@ -71,7 +63,7 @@ void LoadStoredPreferences(const SettingsStore& AStore, HeadlessPreferences& APr
     for (const PreferenceSetting& setting : PreferenceSettings()) {
         if (setting.Key.empty() || !AStore.ValueExists(setting.Section, setting.Key)) continue;
         const std::string text = AStore.ReadString(setting.Section, setting.Key, "");
-        if (text.empty() && IsNumberKind(setting.Kind)) continue;
+        if (text.empty() && IsNumberPreference(setting.Kind)) continue;
         if (const std::optional<std::string> loaded = LoadedText(setting, text))
             APreferences.Set(setting.Control, *loaded);
     }

@@ -499,7 +499,7 @@ void TfmOutput::FillPage(int AIndex) {
 TfmOutput::AllPageLayout TfmOutput::LayOutAllPage(int AWidth, int AHeight, int ACaptionHeight) {
     AllPageLayout layout;
     const int caption = std::max(0, ACaptionHeight);
-    // The Part's square: a third of the width or the height left under the captions.
+    // Each ball's square: a third of the width, or the height left under the captions.
     const int s = std::min(AWidth / 3, AHeight - caption);
     if (s <= 0) return layout;
     layout.BallSize = s;

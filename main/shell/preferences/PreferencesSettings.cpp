@@ -32,14 +32,6 @@ using Tavo::PreferenceSetting;
 
 namespace {
 
-// Longest text an edit holds; a longer stored text is not a setting the user made.
-constexpr int MaxStoredText = 32767;
-
-bool IsNumberKind(PreferenceKind AKind) {
-    return AKind == PreferenceKind::Bool || AKind == PreferenceKind::Int || AKind == PreferenceKind::Spin ||
-           AKind == PreferenceKind::Index || AKind == PreferenceKind::Colour || AKind == PreferenceKind::Position;
-}
-
 std::string Trimmed(const QString& AText) { return AText.trimmed().toStdString(); }
 
 } // namespace
@@ -100,7 +92,7 @@ void TfmPreferences::LoadSetting(const PreferenceSetting& ASetting, const Tavo::
     const bool present = AStore.ValueExists(ASetting.Section, ASetting.Key);
     std::string text = present ? AStore.ReadString(ASetting.Section, ASetting.Key, "") : std::string();
     // An empty number counts as missing (an empty real reads 0, an empty text is empty).
-    if (!present || (text.empty() && IsNumberKind(ASetting.Kind)))
+    if (!present || (text.empty() && Tavo::IsNumberPreference(ASetting.Kind)))
         SetToDefault(ASetting);
     else
         ApplyStoredText(ASetting, text);
@@ -154,13 +146,13 @@ void TfmPreferences::ApplyStoredText(const PreferenceSetting& ASetting, const st
     }
     case PreferenceKind::Text:
     case PreferenceKind::Path: {
-        if (AText.size() > MaxStoredText) return fallBack();
+        if (AText.size() > Tavo::MaxPreferenceTextLength) return fallBack();
         const std::string text = ASetting.Kind == PreferenceKind::Path ? Tavo::CollapseBackslashes(AText) : AText;
         Edit(name)->setText(QString::fromStdString(text));
         return;
     }
     case PreferenceKind::File:
-        if (AText.size() > MaxStoredText) return fallBack();
+        if (AText.size() > Tavo::MaxPreferenceTextLength) return fallBack();
         (name == "MapFile" ? MapFile : VelocityModelFile) = AText;
         return;
     }
