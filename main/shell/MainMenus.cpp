@@ -72,6 +72,7 @@ QLabel* MakeToolLabel(QWidget* AParent, const char* AName, const QString& AHint,
     auto* label = new QLabel(AParent);
     label->setObjectName(QLatin1String(AName));
     label->setToolTip(AHint);
+    label->setTextFormat(Qt::PlainText); // MarkerType shows a marker name from the definitions file
     label->setMinimumWidth(AMinimumWidth);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -21,21 +21,22 @@ std::string BuildSignalFile(const std::string& ASource, const std::string& ATarg
                             TavoSignalFile& AOut) {
     AramisHeader header;
     std::vector<std::int16_t> samples;
-    int error = 0;
-    switch (ReadAramisFile(ASource, header, &samples, error)) {
+    AramisReadProblem problem;
+    switch (ReadAramisFile(ASource, header, &samples, problem)) {
     case AramisReadResult::Ok: break;
     case AramisReadResult::CannotOpen:
-        return "Wystąpił problem z otwarciem do odczytu pliku " + ASource + ". (errno:" + std::to_string(error) +
-               ")" + NotProcessed;
+        return "Wystąpił problem z otwarciem do odczytu pliku " + ASource + ". (errno:" +
+               std::to_string(problem.Errno) + ")" + NotProcessed;
     case AramisReadResult::HeaderProblem:
-        return "Problem odczytu nagłówka pliku " + ASource + " (errno:" + std::to_string(error) + ")" + NotProcessed;
+        return "Problem odczytu nagłówka pliku " + ASource + problem.Detail() + NotProcessed;
     case AramisReadResult::SignalProblem:
-        return "Problem odczytu pliku sygnału " + ASource + " (errno:" + std::to_string(error) + ")" + NotProcessed;
+        return "Problem odczytu pliku sygnału " + ASource + problem.Detail() + NotProcessed;
     }
     double start = 0;
     // The file may have changed since it was checked; its start must still exist.
     if (!AramisStartTime(header, start))
-        return "Problem odczytu nagłówka pliku " + ASource + " (errno:0)" + NotProcessed;
+        return "Problem odczytu nagłówka pliku " + ASource + " (nieprawidłowa data nagrania: " +
+               AramisStartFields(header) + ")" + NotProcessed;
     header.X = Tavo::StrToFloatAnySeparator(AX);
     header.Y = Tavo::StrToFloatAnySeparator(AY);
     header.Z = Tavo::StrToFloatAnySeparator(AZ);

@@ -4,6 +4,8 @@
 #include "main/core/binary/LittleEndian.h"
 #include "main/core/platform/DateTime.h"
 
+#include <cstdio>
+
 namespace Orvanda {
 
 namespace LE = Tavo::LittleEndian;
@@ -28,27 +30,49 @@ AramisHeader DecodeAramisHeader(const std::uint8_t* ABytes) {
     return header;
 }
 
+std::string AramisReadProblem::Detail() const {
+    return Errno != 0 ? " (errno:" + std::to_string(Errno) + ")" : " (" + Contents + ")";
+}
+
 AramisReadResult ReadAramisFile(const std::string& APath, AramisHeader& AHeader, std::vector<std::int16_t>* ASamples,
-                                int& AErrno) {
-    AErrno = 0;
+                                AramisReadProblem& AProblem) {
+    AProblem = {};
     Tavo::BinaryFileReader file;
-    AErrno = file.Open(APath);
-    if (AErrno != 0) return AramisReadResult::CannotOpen;
+    AProblem.Errno = file.Open(APath);
+    if (AProblem.Errno != 0) return AramisReadResult::CannotOpen;
     std::uint8_t bytes[AramisHeaderSize];
     if (!file.Read(bytes, sizeof bytes)) {
-        AErrno = file.LastError();
+        AProblem.Errno = file.LastError();
+        AProblem.Contents = file.Size() == 0 ? "plik jest pusty"
+                                             : "plik jest krótszy niż nagłówek: ma " + std::to_string(file.Size()) +
+                                                   " z " + std::to_string(AramisHeaderSize) + " bajtów";
         return AramisReadResult::HeaderProblem;
     }
     const AramisHeader header = DecodeAramisHeader(bytes);
-    if (header.SamplingInterval <= 0) return AramisReadResult::HeaderProblem;
+    if (header.SamplingInterval <= 0) {
+        AProblem.Contents = "nieprawidłowy odstęp próbkowania: " + std::to_string(header.SamplingInterval) + " µs";
+        return AramisReadResult::HeaderProblem;
+    }
     // Counts at or below zero announce no data: the block read would deliver nothing.
-    if (header.Channels <= 0 || header.Samples <= 0) return AramisReadResult::SignalProblem;
+    if (header.Channels <= 0) {
+        AProblem.Contents = "nieprawidłowa liczba kanałów: " + std::to_string(header.Channels);
+        return AramisReadResult::SignalProblem;
+    }
+    if (header.Samples <= 0) {
+        AProblem.Contents = "nieprawidłowa liczba próbek kanału: " + std::to_string(header.Samples);
+        return AramisReadResult::SignalProblem;
+    }
     const std::size_t count = static_cast<std::size_t>(header.Channels) * static_cast<std::size_t>(header.Samples);
-    if (file.Remaining() < count * 2) return AramisReadResult::SignalProblem;
+    if (file.Remaining() < count * 2) {
+        AProblem.Contents = "plik kończy się przed końcem próbek: jest " + std::to_string(file.Remaining()) + " z " +
+                            std::to_string(count * 2) + " bajtów";
+        return AramisReadResult::SignalProblem;
+    }
     if (ASamples) {
         std::vector<std::uint8_t> block(count * 2);
         if (!file.Read(block.data(), block.size())) {
-            AErrno = file.LastError();
+            AProblem.Errno = file.LastError();
+            AProblem.Contents = "plik skrócił się w trakcie odczytu";
             return AramisReadResult::SignalProblem;
         }
         ASamples->resize(count);
@@ -59,14 +83,14 @@ AramisReadResult ReadAramisFile(const std::string& APath, AramisHeader& AHeader,
 }
 
 std::string ReadAramisHeader(const std::string& APath, AramisHeader& AHeader) {
-    int error = 0;
-    switch (ReadAramisFile(APath, AHeader, nullptr, error)) {
+    AramisReadProblem problem;
+    switch (ReadAramisFile(APath, AHeader, nullptr, problem)) {
     case AramisReadResult::Ok: return StatusValid;
     case AramisReadResult::CannotOpen: return StatusCannotOpen;
-    case AramisReadResult::HeaderProblem: return StatusHeaderProblem + std::to_string(error) + ")";
+    case AramisReadResult::HeaderProblem: return StatusHeaderProblem + problem.Detail();
     case AramisReadResult::SignalProblem: break;
     }
-    return StatusSignalProblem + std::to_string(error) + ")";
+    return StatusSignalProblem + problem.Detail();
 }
 
 bool AramisStartTime(const AramisHeader& AHeader, double& AValue) {
@@ -76,6 +100,13 @@ bool AramisStartTime(const AramisHeader& AHeader, double& AValue) {
     // Before 1899-12-30 the whole part counts back and the fraction still adds the time of day.
     AValue = date < 0 ? date - time : date + time;
     return true;
+}
+
+std::string AramisStartFields(const AramisHeader& AHeader) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", AHeader.Year, AHeader.Month, AHeader.Day,
+                  AHeader.Hour, AHeader.Minute, AHeader.Second, AHeader.Millisecond);
+    return text;
 }
 
 } // namespace Orvanda

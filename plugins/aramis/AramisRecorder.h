@@ -5,7 +5,9 @@
 //
 // A file is readable when its header is complete, announces at least one channel, one sample per
 // channel and a positive sampling interval, and the whole sample block follows. Failures are
-// answered, never thrown.
+// answered, never thrown: a system error by its number, a file that is no recording by what is
+// wrong with it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,26 +48,37 @@ enum class AramisReadResult {
     SignalProblem,  // no channels, no samples, or a sample block shorter than 2 x C x N bytes
 };
 
+// Why a file was not read: the system's error number of a failed open or read, or, for a file
+// that reads but holds no recording, what is wrong with its contents (Polish, as the window's texts).
+struct AramisReadProblem {
+    int Errno = 0;
+    std::string Contents;
+
+    // The part that follows the status or message head: " (errno:N)" for a system error, else
+    // " (" + Contents + ")".
+    std::string Detail() const;
+};
+
 // Reads the header and checks the sample block; with ASamples also reads the block into it.
-// AErrno receives the system's error number of a failed open or read (0 when the file simply
-// ended).
-// AHeader and ASamples are written only on Ok.
+// AHeader and ASamples are written only on Ok; AProblem says why when not.
 AramisReadResult ReadAramisFile(const std::string& APath, AramisHeader& AHeader, std::vector<std::int16_t>* ASamples,
-                                int& AErrno);
+                                AramisReadProblem& AProblem);
 
 // The status text of the file list: "Prawidłowy" when readable (then AHeader is filled), else
-// "Nie można otworzyć pliku do odczytu", "Problem odczytu nagłówka (errno:N)" or
-// "Problem odczytu sygnału (errno:N)".
+// "Nie można otworzyć pliku do odczytu", or "Problem odczytu nagłówka" / "Problem odczytu sygnału"
+// followed by the problem's detail.
 std::string ReadAramisHeader(const std::string& APath, AramisHeader& AHeader);
 
 // The recording start as a date-time number; false for a date or time that does not exist.
 bool AramisStartTime(const AramisHeader& AHeader, double& AValue);
+// The recording start as the header gives it, "yyyy-mm-dd hh:nn:ss.zzz", also when it does not exist.
+std::string AramisStartFields(const AramisHeader& AHeader);
 
 // Status texts of the file list.
 inline constexpr const char* StatusValid = "Prawidłowy";
 inline constexpr const char* StatusCannotOpen = "Nie można otworzyć pliku do odczytu";
-inline constexpr const char* StatusHeaderProblem = "Problem odczytu nagłówka (errno:";
-inline constexpr const char* StatusSignalProblem = "Problem odczytu sygnału (errno:";
+inline constexpr const char* StatusHeaderProblem = "Problem odczytu nagłówka";
+inline constexpr const char* StatusSignalProblem = "Problem odczytu sygnału";
 inline constexpr const char* StatusBadPath = "Nieprawidłowa ścieżka";
 inline constexpr const char* StatusBadDate = "Nieprawidłowa data nagrania";
 

@@ -9,6 +9,7 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/ui/FileDialogs.h"
 #include "main/core/ui/NumberEdit.h"
+#include "main/core/ui/PlainText.h"
 #include "plugins/aramis/AramisConversion.h"
 #include "plugins/aramis/AramisRecorder.h"
 
@@ -63,6 +64,11 @@ QLabel* MakeLabel(QWidget* AParent, const char* AName, const char* ACaption) {
 
 QString LocationText(double AValue) { return Q(Tavo::FloatToStr(AValue)); }
 
+namespace {
+// Pixels of the status column: "Prawidłowy" whole, a longer status cut (its hint shows it).
+constexpr int StatusColumnWidth = 220;
+} // namespace
+
 TAramisForm::TAramisForm(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("AramisForm"));
     setWindowTitle(QStringLiteral("Aramis "));
@@ -85,8 +91,12 @@ void TAramisForm::BuildForm() {
                          QStringLiteral("Status"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     FileList->setSelectionMode(QAbstractItemView::SingleSelection);
     FileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The path takes the room the other columns leave, shortened in its middle (the folder).
+    // The path takes the room the other columns leave, shortened in its middle (the folder). A
+    // status that says what is wrong with a file is long: it keeps a width of its own, and its
+    // hint holds it whole.
     FileList->header()->setSectionResizeMode(ColPath, QHeaderView::Stretch);
+    FileList->header()->setSectionResizeMode(ColStatus, QHeaderView::Interactive);
+    FileList->header()->resizeSection(ColStatus, StatusColumnWidth);
     FileList->setTextElideMode(Qt::ElideMiddle);
     topLayout->addWidget(FileList, 1, 0);
 
@@ -165,7 +175,7 @@ void TAramisForm::BuildForm() {
     for (QTreeWidget* list : {FileList, NetList})
         connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] { TestConvert(); });
 
-    resize(720, 547);
+    resize(860, 547);
 }
 
 void TAramisForm::showEvent(QShowEvent* AEvent) {
@@ -212,7 +222,8 @@ void TAramisForm::AddFileRow(const QString& APath) {
     auto* item = new QTreeWidgetItem;
     item->setText(ColName, QFileInfo(APath).fileName());
     item->setText(ColPath, APath);
-    item->setToolTip(ColPath, APath);
+    // A folder name may look like markup: the hint shows it as it is.
+    item->setToolTip(ColPath, PlainToolTip(APath));
     item->setText(ColDate, QStringLiteral("-"));
     item->setText(ColStatus, QStringLiteral("-"));
     for (int column : {ColX, ColY, ColZ}) item->setText(column, QStringLiteral("0"));
@@ -224,19 +235,16 @@ void TAramisForm::CheckFiles() {
         QTreeWidgetItem* item = FileList->topLevelItem(i);
         if (item->text(ColStatus) == QString::fromUtf8(StatusValid)) continue;
         const QString path = item->text(ColPath);
-        if (!QFileInfo(path).isFile()) {
-            item->setText(ColStatus, QString::fromUtf8(StatusBadPath));
-            continue;
-        }
-        AramisHeader header;
-        const std::string status = ReadAramisHeader(S(path), header);
+        std::string status = StatusBadPath;
         double start = 0;
-        if (status == StatusValid && !AramisStartTime(header, start)) {
+        if (QFileInfo(path).isFile()) {
+            AramisHeader header;
+            status = ReadAramisHeader(S(path), header);
             // A start that does not exist would give the signal file an impossible date.
-            item->setText(ColStatus, QString::fromUtf8(StatusBadDate));
-            continue;
+            if (status == StatusValid && !AramisStartTime(header, start)) status = StatusBadDate;
         }
         item->setText(ColStatus, Q(status));
+        item->setToolTip(ColStatus, PlainToolTip(Q(status)));
         if (status == StatusValid) item->setText(ColDate, Q(Tavo::DateTimeToStr(start)));
     }
 }

@@ -46,7 +46,7 @@ protected:
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), PlainToolTip(tip), list->viewport());
+            QToolTip::showText(help->globalPos(), tip, list->viewport());
         return true;
     }
 };
@@ -78,5 +78,5 @@ QString CutCellToolTip(const QTreeView* AList, const QModelIndex& AIndex) {
     int room = AList->columnWidth(AIndex.column()) - 2 * margin;
     if (!AIndex.data(Qt::DecorationRole).isNull()) room -= AList->iconSize().width() + 2 * margin;
     if (AIndex.column() == 0 && AList->rootIsDecorated()) room -= AList->indentation();
-    return AList->fontMetrics().horizontalAdvance(text) > room ? text : QString();
+    return AList->fontMetrics().horizontalAdvance(text) > room ? PlainToolTip(text) : QString();
 }

@@ -10,6 +10,7 @@ class QTreeView;
 
 // Fits the columns whenever rows or texts change, and shows the tooltips, for the list's lifetime.
 void ShowCutCellTexts(QTreeView* AList);
-// The tooltip of a cell: its whole text when the cell is too narrow for it (or the cell's own
-// tooltip when it has one), else empty.
+// The tooltip of a cell as it is shown: its whole text (as plain text) when the cell is too narrow
+// for it, or the cell's own tooltip as it stands when it has one (already a tooltip: converting it
+// again would show its markup), else empty.
 QString CutCellToolTip(const QTreeView* AList, const QModelIndex& AIndex);

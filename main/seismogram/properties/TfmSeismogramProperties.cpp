@@ -29,9 +29,11 @@ namespace {
 // Where a network file row keeps the full path of its file.
 constexpr int PathRole = Qt::UserRole + 1;
 
+// Labels show the file's name, path, date and time as they are, never as markup.
 QLabel* BoldLabel(const QString& AText, QWidget* AParent, const char* AName) {
     auto* label = new QLabel(AText, AParent);
     label->setObjectName(AName);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -41,6 +43,7 @@ QLabel* BoldLabel(const QString& AText, QWidget* AParent, const char* AName) {
 QLabel* PlainLabel(const QString& AText, QWidget* AParent, const char* AName) {
     auto* label = new QLabel(AText, AParent);
     label->setObjectName(AName);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -154,13 +154,16 @@ void TfmVersionInfo::ShowReleaseNotes(const QString& AFileName, int APackedVersi
         panel->setPalette(background);
         panel->setFixedHeight(0);
         for (qsizetype i = 0; i < note.Items.size(); ++i) {
+            // The notes are a file's text, shown as they stand.
             auto* left = new QLabel(i == 0 ? note.Title : QString(), panel);
+            left->setTextFormat(Qt::PlainText);
             left->setFont(InfoFont(16, true));
             left->setAlignment(Qt::AlignCenter);
             QPalette leftColours = left->palette();
             leftColours.setColor(QPalette::WindowText, titleColor);
             left->setPalette(leftColours);
             auto* right = new QLabel(note.Items.at(i), panel);
+            right->setTextFormat(Qt::PlainText);
             right->setFont(InfoFont(12));
             right->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             right->setWordWrap(true);

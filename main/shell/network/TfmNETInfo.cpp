@@ -330,6 +330,7 @@ TfmNETInfo::TfmNETInfo(QWidget* AOwner) : QWidget(AOwner) {
     StatusLine->setSizeGripEnabled(false);
     StatusText = new QLabel(StatusLine);
     StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setTextFormat(Qt::PlainText); // a path: text, never markup
     StatusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusLine->addWidget(StatusText, 1);
     outer->addWidget(StatusLine);

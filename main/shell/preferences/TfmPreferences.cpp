@@ -401,6 +401,7 @@ QLabel* TfmPreferences::AddFileCommands(QVBoxLayout* ALayout, std::initializer_l
     ALayout->addLayout(buttons);
     auto* label = new QLabel;
     label->setObjectName(Q(ALabelName));
+    label->setTextFormat(Qt::PlainText); // names the loaded file
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ALayout->addWidget(label);
     return label;

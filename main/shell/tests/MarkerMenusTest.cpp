@@ -5,6 +5,7 @@
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/core/ui/MarkerActionList.h"
 #include "main/core/ui/MenuPainters.h"
@@ -122,6 +123,20 @@ TEST_F(MarkerMenus, OneActionPerDefinitionHiddenWhenInactive) {
     Main.UpdateMarkerMenus();
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(MarkerActionList.size(), 8);
+}
+
+// A marker name from the definitions is a name, whatever it looks like: the tool bar's marker
+// label and the action's hint show it as it is.
+TEST_F(MarkerMenus, AMarkerNameThatLooksLikeMarkupIsShownAsItIs) {
+    const QString name = QStringLiteral("<font color=red size=7>Pg");
+    GlobalMarkers->Add(Definition("<font color=red size=7>Pg", mtSingle, "", true));
+    OpenWindow();
+    Main.UpdateMarkerMenus();
+    QAction* action = MarkerActionList.back();
+    ASSERT_EQ(action->text(), name);
+    action->trigger();
+    EXPECT_EQ(Testing::ShownText(*Main.MarkerType), name);
+    EXPECT_EQ(Testing::ShownText(action->toolTip()), name);
 }
 
 TEST_F(MarkerMenus, SelectMarkerTypeChecksOneActionAndAnyMarkerClearsIt) {

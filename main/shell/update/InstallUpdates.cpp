@@ -5,6 +5,7 @@
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Folders.h"
+#include "main/core/platform/Md5.h"
 #include "main/shell/update/UpdateNames.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,10 +58,52 @@ void CopyFileAtomically(const std::string& ASource, const std::string& ATarget) 
     ::close(fd);
 }
 
+// The other files that updates installed: each name with the digest of the bytes written. A list
+// that is missing or unreadable holds nothing, so no file of the home folder is taken for one.
+class InstalledFiles {
+public:
+    explicit InstalledFiles(std::string APath) : FPath(std::move(APath)) {
+        std::string text;
+        try {
+            text = ReadWholeFile(FPath);
+        } catch (const Orvanda::OrvException&) {
+            return;
+        }
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > 33 && line[32] == '\t' && IsDigestText(std::string_view(line).substr(0, 32)))
+                FDigests[line.substr(33)] = line.substr(0, 32);
+        }
+    }
+
+    std::optional<std::string> Digest(const std::string& AName) const {
+        const auto found = FDigests.find(AName);
+        if (found == FDigests.end()) return std::nullopt;
+        return found->second;
+    }
+
+    // Records a file and rewrites the list; throws OrvEIOError.
+    void Record(const std::string& AName, const std::string& ADigest) {
+        FDigests[AName] = ADigest;
+        std::string text;
+        for (const auto& [name, digest] : FDigests) text += digest + '\t' + name + '\n';
+        WriteFileAtomically(FPath, text, 0644);
+    }
+
+private:
+    std::string FPath;
+    std::map<std::string, std::string> FDigests;
+};
+
 class InstallRun {
 public:
     InstallRun(const UpdateDestinations& ADestinations, InstallOutcome& AOutcome)
-        : FTo(ADestinations), FOut(AOutcome) {}
+        : FTo(ADestinations), FOut(AOutcome), FInstalled(ADestinations.UpdatesFolder + "/" + InstalledListName) {}
 
     void Note(const std::string& AText) {
         std::cerr << "Tavo: " << AText << '\n';
@@ -123,7 +168,44 @@ public:
                  "; it is refused.");
             return Delete(AName);
         }
-        Place(AName, folder, moduleName);
+        if (info.Kind != 3) {
+            Place(AName, folder, moduleName);
+            return;
+        }
+        if (const std::string keep = KeepReason(moduleName); !keep.empty()) {
+            Note("The update file " + AName + " would replace " + folder + "/" + moduleName + ", " + keep +
+                 "; it is refused.");
+            return Delete(AName);
+        }
+        if (Place(AName, folder, moduleName)) Remember(moduleName);
+    }
+
+    // Why the home folder's file of that name must stay; empty when there is none, or when it is
+    // still exactly what an update installed.
+    std::string KeepReason(const std::string& AName) const {
+        const std::string target = FTo.OtherFolder + "/" + AName;
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (status.type() == fs::file_type::not_found) return {};
+        if (status.type() != fs::file_type::regular) return "which is not a plain file";
+        const std::optional<std::string> recorded = FInstalled.Digest(AName);
+        if (!recorded) return "which no update installed";
+        const std::optional<std::string> now = CalcFileMD5(target);
+        if (!now || *now != *recorded) return "which was changed since an update installed it";
+        return {};
+    }
+
+    // Adds an installed other file to the list; a file the list misses is only never replaced.
+    void Remember(const std::string& AName) {
+        const std::string target = FTo.OtherFolder + "/" + AName;
+        try {
+            const std::optional<std::string> digest = CalcFileMD5(target);
+            if (!digest) throw Orvanda::OrvEIOError(("Cannot read file " + target).c_str());
+            FInstalled.Record(AName, *digest);
+        } catch (const Orvanda::OrvException& e) {
+            Note("The installed file " + target + " could not be recorded; later updates will not replace it: " +
+                 e.Message());
+        }
     }
 
     // True when a target is one of the user's files (links followed) or has the extension of the
@@ -147,6 +229,7 @@ public:
 private:
     const UpdateDestinations& FTo;
     InstallOutcome& FOut;
+    InstalledFiles FInstalled;
 };
 
 } // namespace
@@ -169,7 +252,10 @@ InstallOutcome InstallUpdates(const UpdateDestinations& ADestinations, const Ins
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(ADestinations.UpdatesFolder, ec)) {
         std::error_code typeError;
-        if (entry.is_regular_file(typeError)) names.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        // The list of installed files and temporary files: the program's own, never an update.
+        if (name.front() == '.') continue;
+        if (entry.is_regular_file(typeError)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
 

@@ -7,9 +7,16 @@
 // Each file is copied through a temporary name in its destination folder and renamed there, so a
 // module is either the old one or the whole new one; a copy that fails keeps its update file and
 // is reported. Unfinished downloads (".part") and stray companions (".md5") are deleted; a name
-// outside the update naming rules stays where it is and is logged. A file that would replace the
-// user's data (UpdateDestinations) is refused, logged and deleted. Main thread (it shows boxes
-// through the reporter).
+// outside the update naming rules stays where it is and is logged; names beginning with "." are
+// the program's own (the list below, temporary files) and are left alone. A file that would
+// replace the user's data (UpdateDestinations) is refused, logged and deleted.
+//
+// The home folder is the user's: an other file is installed there only where no file of its name
+// lies, or where the file is still exactly what an earlier update installed. The updates folder
+// keeps the list of those (InstalledListName: per line the MD5 digest of the installed bytes, a
+// tab and the file's name), rewritten atomically after each install. Anything else of that name
+// (a file of the user's, one changed since an update put it there, a link, a folder) is kept; the
+// update file is refused, logged and deleted. Main thread (it shows boxes through the reporter).
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +34,9 @@ struct UpdateDestinations {
     // store. (Marker sets and templates lie in the repository's folders, which no target reaches.)
     std::vector<std::string> UserFiles;
 };
+
+// The list of the other files that updates installed, in the updates folder.
+inline constexpr const char* InstalledListName = ".installed-by-updates";
 
 // Kinds of the user's data (catalogues, settings stores): an update file that would be installed
 // under such an extension is refused wherever it would go.

@@ -22,6 +22,8 @@ namespace Tavo {
 
 namespace {
 
+const char* const NoServerText = "No update server is set.";
+
 // libcurl's global set-up is not safe against a second thread doing it at the same time.
 void EnsureCurl() {
     static std::once_flag once;
@@ -125,7 +127,7 @@ bool UpdateClient::ConfigureConnection(const UpdateServer& AServer, std::vector<
     while (!host.empty() && (host.back() == ' ' || host.back() == '\t')) host.pop_back();
     while (!host.empty() && (host.front() == ' ' || host.front() == '\t')) host.erase(0, 1);
     if (host.empty()) {
-        FHostProblem = "No update server is configured.";
+        FHostProblem = NoServerText;
         return false;
     }
     std::string name = host, port;
@@ -313,7 +315,7 @@ bool UpdateClient::Connect() {
     FEntryFolder.clear();
     if (StopRequested()) return false;
     if (FHostName.empty()) {
-        Log("[IFTP] " + (FHostProblem.empty() ? std::string("No update server is configured.") : FHostProblem));
+        Log("[IFTP] " + (FHostProblem.empty() ? std::string(NoServerText) : FHostProblem));
         return false;
     }
     FCurl = curl_easy_init();

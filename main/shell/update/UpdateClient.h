@@ -91,6 +91,9 @@ public:
     // host name with an optional port.
     bool ConfigureConnection(const UpdateServer& AServer, std::vector<PluginFiles> AInstalled, std::string ALanguage,
                              std::string ADownloadFolder);
+    // Why the last ConfigureConnection refused the host setting ("No update server is set." or
+    // that it is no host name); empty when it took it.
+    const std::string& HostProblem() const { return FHostProblem; }
     // Connects and logs in; false (logged) on any failure, also when no host is configured.
     bool Connect();
     // Ends the session when there is one; false when ending it failed.

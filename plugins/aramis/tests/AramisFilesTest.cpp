@@ -79,6 +79,8 @@ TEST(AramisPlugin, ExportsTheInterfaceVersionAndItsInformation) {
     ::dlclose(module);
 }
 
+// A file that opens but holds no recording is told by what is wrong with its contents; the
+// system's error number belongs to a system error only.
 TEST(AramisRecorder, StatusOfEachKindOfFile) {
     ScratchDir dir;
     const Bytes good = AramisFile{}.Build();
@@ -93,19 +95,23 @@ TEST(AramisRecorder, StatusOfEachKindOfFile) {
         std::vector<std::uint8_t> Content;
         std::string Status;
     } cases[] = {
-        {"empty", {}, "Problem odczytu nagłówka (errno:0)"},
+        {"empty", {}, "Problem odczytu nagłówka (plik jest pusty)"},
         {"20 bytes", std::vector<std::uint8_t>(goodBytes.begin(), goodBytes.begin() + 20),
-         "Problem odczytu nagłówka (errno:0)"},
+         "Problem odczytu nagłówka (plik jest krótszy niż nagłówek: ma 20 z 21 bajtów)"},
         {"21 bytes", std::vector<std::uint8_t>(goodBytes.begin(), goodBytes.begin() + 21),
-         "Problem odczytu sygnału (errno:0)"},
+         "Problem odczytu sygnału (plik kończy się przed końcem próbek: jest 0 z 120 bajtów)"},
         {"one sample short", std::vector<std::uint8_t>(goodBytes.begin(), goodBytes.end() - 2),
-         "Problem odczytu sygnału (errno:0)"},
-        {"0 channels", headerWith(3, std::int8_t{0}), "Problem odczytu sygnału (errno:0)"},
-        {"-3 channels", headerWith(3, std::int8_t{-3}), "Problem odczytu sygnału (errno:0)"},
-        {"0 samples", headerWith(6, std::int16_t{0}), "Problem odczytu sygnału (errno:0)"},
-        {"-20 samples", headerWith(6, std::int16_t{-20}), "Problem odczytu sygnału (errno:0)"},
-        {"interval 0", headerWith(4, std::int16_t{0}), "Problem odczytu nagłówka (errno:0)"},
-        {"interval -400", headerWith(4, std::int16_t{-400}), "Problem odczytu nagłówka (errno:0)"},
+         "Problem odczytu sygnału (plik kończy się przed końcem próbek: jest 118 z 120 bajtów)"},
+        {"0 channels", headerWith(3, std::int8_t{0}), "Problem odczytu sygnału (nieprawidłowa liczba kanałów: 0)"},
+        {"-3 channels", headerWith(3, std::int8_t{-3}), "Problem odczytu sygnału (nieprawidłowa liczba kanałów: -3)"},
+        {"0 samples", headerWith(6, std::int16_t{0}),
+         "Problem odczytu sygnału (nieprawidłowa liczba próbek kanału: 0)"},
+        {"-20 samples", headerWith(6, std::int16_t{-20}),
+         "Problem odczytu sygnału (nieprawidłowa liczba próbek kanału: -20)"},
+        {"interval 0", headerWith(4, std::int16_t{0}),
+         "Problem odczytu nagłówka (nieprawidłowy odstęp próbkowania: 0 µs)"},
+        {"interval -400", headerWith(4, std::int16_t{-400}),
+         "Problem odczytu nagłówka (nieprawidłowy odstęp próbkowania: -400 µs)"},
         {"complete", goodBytes, "Prawidłowy"},
     };
     for (const Case& c : cases) {
@@ -285,16 +291,37 @@ TEST(AramisConversion, RefusalsLeaveNoFileBehind) {
     // A location that is no number gives the number reader's own message.
     EXPECT_NE(ConvertAramisFile(source, "abc", "0", "0", Network(5)), "");
     EXPECT_FALSE(std::filesystem::exists(target));
-    // Counts that announce no data, and a file cut short.
-    Bytes bytes = AramisFile{}.Build();
-    bytes.Put(6, std::int16_t{-1});
-    bytes.Save(source);
-    EXPECT_EQ(ConvertAramisFile(source, "0", "0", "0", Network(5)),
-              "Problem odczytu pliku sygnału " + source + " (errno:0). Plik nie zostanie przetworzony.");
-    Tavo::Testing::WriteBytes(source, std::vector<std::uint8_t>(10, 0));
-    EXPECT_EQ(ConvertAramisFile(source, "0", "0", "0", Network(5)),
-              "Problem odczytu nagłówka pliku " + source + " (errno:0). Plik nie zostanie przetworzony.");
-    EXPECT_FALSE(std::filesystem::exists(target));
+    // Files that are no recording: what is wrong with them, never an error number of 0.
+    const std::string notProcessed = ". Plik nie zostanie przetworzony.";
+    const std::vector<std::uint8_t> good = AramisFile{}.Build().Data();
+    AramisFile noSuchMonth;
+    noSuchMonth.Month = 13;
+    const struct {
+        const char* Name;
+        std::vector<std::uint8_t> Content;
+        std::string Message;
+    } contents[] = {
+        {"-1 samples", AramisFile{}.Build().Put(6, std::int16_t{-1}).Data(),
+         "Problem odczytu pliku sygnału " + source + " (nieprawidłowa liczba próbek kanału: -1)" + notProcessed},
+        {"10 bytes", std::vector<std::uint8_t>(10, 0),
+         "Problem odczytu nagłówka pliku " + source + " (plik jest krótszy niż nagłówek: ma 10 z 21 bajtów)" +
+             notProcessed},
+        {"interval 0", AramisFile{}.Build().Put(4, std::int16_t{0}).Data(),
+         "Problem odczytu nagłówka pliku " + source + " (nieprawidłowy odstęp próbkowania: 0 µs)" + notProcessed},
+        {"cut in the samples", std::vector<std::uint8_t>(good.begin(), good.begin() + 100),
+         "Problem odczytu pliku sygnału " + source + " (plik kończy się przed końcem próbek: jest 79 z 120 bajtów)" +
+             notProcessed},
+        {"a start that does not exist", noSuchMonth.Build().Data(),
+         "Problem odczytu nagłówka pliku " + source + " (nieprawidłowa data nagrania: 2008-13-14 12:34:31.250)" +
+             notProcessed},
+    };
+    for (const auto& c : contents) {
+        Tavo::Testing::WriteBytes(source, c.Content);
+        const std::string message = ConvertAramisFile(source, "0", "0", "0", Network(5));
+        EXPECT_EQ(message, c.Message) << c.Name;
+        EXPECT_EQ(message.find("errno"), std::string::npos) << c.Name;
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.Name;
+    }
 }
 
 TEST(AramisConversion, ASourceThatCannotBeOpenedNamesTheSystemsErrorNumber) {

@@ -3,6 +3,7 @@
 // whose signal files the program's own reader reads back.
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/core/ui/FileDialogs.h"
 #include "plugins/aramis/TAramisForm.h"
@@ -115,6 +116,9 @@ TEST_F(AramisFormTest, OpensWithTheRememberedStationFileAndPolishTexts) {
         AramisFile{}.Build().Save(Dir.File("EVENT01.s25"));
         form.AddFileRow(QString::fromStdString(Dir.File("EVENT01.s25")));
         form.AddFileRow(QStringLiteral("/nie/ma/takiego/pliku.s16"));
+        const std::vector<std::uint8_t> header = AramisFile{}.Build().Data();
+        Tavo::Testing::WriteBytes(Dir.File("EVENT02.s25"), std::vector<std::uint8_t>(header.begin(), header.begin() + 21));
+        form.AddFileRow(QString::fromStdString(Dir.File("EVENT02.s25")));
         form.CheckFiles();
         form.grab().save(QString::fromUtf8(folder) + QStringLiteral("/aramis-form.png"));
     }
@@ -141,9 +145,15 @@ TEST_F(AramisFormTest, AddsChecksLocatesAndConverts) {
     EXPECT_EQ(Column(form.FileList, TAramisForm::ColName),
               QStringList({"A.s16", "B.s25", "C.s25", "D.s25"}));
     EXPECT_EQ(Column(form.FileList, TAramisForm::ColStatus),
-              QStringList({"Prawidłowy", "Nieprawidłowa data nagrania", "Problem odczytu sygnału (errno:0)",
+              QStringList({"Prawidłowy", "Nieprawidłowa data nagrania",
+                           "Problem odczytu sygnału (plik kończy się przed końcem próbek: jest 0 z 120 bajtów)",
                            "Nieprawidłowa ścieżka"}));
     EXPECT_EQ(Column(form.FileList, TAramisForm::ColDate), QStringList({"2008-03-14 12:34:31", "-", "-", "-"}));
+    // A status may be cut in its column: its hint holds it whole.
+    for (int i = 0; i < form.FileList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = form.FileList->topLevelItem(i);
+        EXPECT_EQ(Tavo::Testing::ShownText(row->toolTip(TAramisForm::ColStatus)), row->text(TAramisForm::ColStatus));
+    }
     EXPECT_TRUE(form.ConvertButton->isEnabled());
 
     // A file that appears later is checked again by the next (cancelled) dialog.
@@ -229,6 +239,23 @@ TEST_F(AramisFormTest, AStationFileThatFailsEmptiesTheListAndStopsTheConversion)
     EXPECT_EQ(Warnings().back(), "Nie wczytano pliku konfiguracji sieci sejsmometrycznej.");
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(std::filesystem::exists(Dir.File("A.s16.qsf")));
+}
+
+// A folder or file name that looks like markup is shown as the name it is, in the list and its hint.
+TEST_F(AramisFormTest, PathsThatLookLikeMarkupAreShownAsTheyAre) {
+    const std::filesystem::path folder = Dir.Path() / "<font color=red size=7>BIG";
+    std::filesystem::create_directories(folder);
+    const QString path = QString::fromStdString((folder / "<img src=\"wave.png\">.s25").string());
+    AramisFile{}.Build().Save(path.toStdString());
+    TAramisForm form;
+    Show(form);
+    form.AddFileRow(path);
+    form.CheckFiles();
+    const QTreeWidgetItem* row = form.FileList->topLevelItem(0);
+    EXPECT_EQ(row->text(TAramisForm::ColName), QStringLiteral("<img src=\"wave.png\">.s25"));
+    EXPECT_EQ(row->text(TAramisForm::ColPath), path);
+    EXPECT_EQ(Tavo::Testing::ShownText(row->toolTip(TAramisForm::ColPath)), path);
+    EXPECT_EQ(row->text(TAramisForm::ColStatus), QStringLiteral("Prawidłowy"));
 }
 
 TEST_F(AramisFormTest, ARemovedStationFileIsForgottenQuietly) {

@@ -1,7 +1,13 @@
 // Texts in too little room: a label cut with an ellipsis and a list's cells keep their whole text
 // in the tooltip, and a layout may squeeze them.
 #include "main/core/ui/CutCellTexts.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/ui/ElidingLabel.h"
+#include "main/core/ui/PlainText.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,6 +93,37 @@ TEST(CutCellTexts, ColumnsFitTheirTextsAndCutCellsShowThemWhole) {
     QCoreApplication::processEvents();
     EXPECT_EQ(CutCellToolTip(&list, list.model()->index(0, 4)), QString());
     EXPECT_EQ(CutCellToolTip(&list, QModelIndex()), QString());
+}
+
+// Names from a file or a plug-in are shown as they are, in a cut cell's hint and in a cell's own
+// hint (which is a hint already, made with PlainToolTip).
+TEST(CutCellTexts, HintsShowTextsThatLookLikeMarkupAsTheyAre) {
+    QTreeWidget list;
+    list.setRootIsDecorated(false);
+    list.setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description")});
+    ShowCutCellTexts(&list);
+    list.resize(300, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QString name = QStringLiteral("<font color=red size=7>BIG");
+    const QString description = QStringLiteral("<img src=\"/tmp/x.png\"> ") + Long + Long;
+    auto* row = new QTreeWidgetItem(&list);
+    row->setText(0, name);
+    row->setToolTip(0, PlainToolTip(name));
+    row->setText(1, description);
+    QCoreApplication::processEvents();
+    const struct {
+        int Column;
+        QString Shown;
+    } cases[] = {{0, name}, {1, description}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        const QPoint at = list.visualRect(list.model()->index(0, c.Column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &help);
+        EXPECT_EQ(Tavo::Testing::ShownText(QToolTip::text()), c.Shown);
+        QToolTip::hideText();
+    }
 }
 
 } // namespace

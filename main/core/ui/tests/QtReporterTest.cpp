@@ -95,7 +95,8 @@ TEST_F(QtBoxes, EveryTextIsShownAsPlainText) {
     Tavo::HideProcessing();
 
     // A tool tip shows the text itself, whatever it looks like.
-    for (const QString& text : {QString::fromStdString(markup), QStringLiteral("a < b & c > d"), QStringLiteral("plain")}) {
+    for (const QString& text : {QString::fromStdString(markup), QStringLiteral("a < b & c > d"), QStringLiteral("plain"),
+                                QStringLiteral(" <b>two</b>  blanks \n  and a line "), QStringLiteral("&lt;not an entity")}) {
         QTextDocument shown;
         shown.setHtml(PlainToolTip(text));
         EXPECT_EQ(shown.toPlainText(), text);

@@ -2,6 +2,7 @@
 #include "main/seismogram/window/tests/SeismogramWindowTesting.h"
 
 #include "main/core/platform/ShellServices.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/NumberEdit.h"
 #include "main/seismogram/properties/TfmSeismogramProperties.h"
@@ -90,6 +91,14 @@ TEST_F(PropertiesDialogTest, FillShowsTheDefinitionAndADefaultDescriptionLine) {
     EXPECT_EQ(Dialog.NetworkLists->currentWidget(), Dialog.Lista);
     EXPECT_EQ(Dialog.Lista->topLevelItemCount(), 2);
     EXPECT_TRUE(Dialog.ButtonOK->isEnabled());
+}
+
+// The recording's name is shown as it is, also when it looks like markup.
+TEST_F(PropertiesDialogTest, AFileNameThatLooksLikeMarkupIsShownAsItIs) {
+    const std::string name = "<font color=red size=7>BIG";
+    auto window = MakeWindow(TwoChannels(), "[Info]\r\nX=1\r\n", true, name);
+    window->FillPropertiesDialog();
+    EXPECT_EQ(Tavo::Testing::ShownText(*Dialog.MBIFile), QString::fromStdString(name + ".tst"));
 }
 
 TEST_F(PropertiesDialogTest, AForcedContainerLocationIsShownDisabledAndWrittenBack) {

@@ -17,19 +17,20 @@ void SeismogramWindowTest::TearDown() {
 }
 
 std::unique_ptr<TfmMBI> SeismogramWindowTest::MakeWindow(const std::vector<DocumentTesting::TestChannel>& AChannels,
-                                                         const std::string& AQciText, bool AStationInfo) {
+                                                         const std::string& AQciText, bool AStationInfo,
+                                                         const std::string& AName) {
     std::unique_ptr<IniFile> definition;
-    if (AQciText.empty() && std::filesystem::exists(DefinitionPath())) {
-        definition = std::make_unique<IniFile>(DefinitionPath(), IniEncoding::Windows1250);
+    if (AQciText.empty() && std::filesystem::exists(DefinitionPath(AName))) {
+        definition = std::make_unique<IniFile>(DefinitionPath(AName), IniEncoding::Windows1250);
     } else {
         definition = std::make_unique<IniFile>();
         definition->SetText(AQciText);
-        definition->SetFileName(DefinitionPath());
+        definition->SetFileName(DefinitionPath(AName));
         definition->SetEncoding(IniEncoding::Windows1250);
     }
     auto window = std::make_unique<TfmMBI>(
         nullptr, 1, std::move(definition),
-        AdoptSignal(new DocumentTesting::TestSignal(WaveformPath(), AChannels, AStationInfo)));
+        AdoptSignal(new DocumentTesting::TestSignal(WaveformPath(AName), AChannels, AStationInfo)));
     window->Document.SetMarkerDefinitions(&Markers.Get());
     window->resize(1000, 700);
     return window;

@@ -37,10 +37,12 @@ protected:
     ~SeismogramWindowTest() override;
     void TearDown() override;
 
-    // A window over a recording of the channels; the definition is read from its file
-    // (DefinitionPath) when AQciText is empty and the file exists, else it holds AQciText.
+    // A window over a recording of the channels named AName (WaveformPath, DefinitionPath); the
+    // definition is read from its file when AQciText is empty and the file exists, else it holds
+    // AQciText.
     std::unique_ptr<TfmMBI> MakeWindow(const std::vector<DocumentTesting::TestChannel>& AChannels,
-                                       const std::string& AQciText = {}, bool AStationInfo = true);
+                                       const std::string& AQciText = {}, bool AStationInfo = true,
+                                       const std::string& AName = "event");
     // The container of a window's document as the test made it.
     static DocumentTesting::TestSignal& Container(TfmMBI& AWindow);
 

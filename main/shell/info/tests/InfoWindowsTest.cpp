@@ -4,6 +4,7 @@
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
@@ -223,6 +224,16 @@ TEST_F(ReleaseNotes, NewEntriesAreRedAndRowsFollowTheTextLength) {
     // Entries follow each other in file order, each below the last.
     EXPECT_LT(entries[0].Panel->y(), entries[1].Panel->y());
     EXPECT_EQ(entries[1].Panel->y(), entries[0].Panel->y() + 36);
+}
+
+// The notes are text: an item that looks like markup is shown as it is written.
+TEST_F(ReleaseNotes, ItemsThatLookLikeMarkupAreShownAsWritten) {
+    const QString item = QStringLiteral("<h1>Faster</h1> picking & <img src=\"/tmp/x.png\"> pictures");
+    TfmVersionInfo window;
+    window.ShowReleaseNotes(Write("markup.txt", "# 3.9.3 (x)\n- " + item.toStdString() + "\n"), 0);
+    ASSERT_EQ(window.Entries().size(), 1);
+    ASSERT_EQ(window.Entries()[0].Items.size(), 1);
+    EXPECT_EQ(Tavo::Testing::ShownText(*window.Entries()[0].Items[0]), item);
 }
 
 // Files that are not release notes: a version line that is no triple of integers throws, and so

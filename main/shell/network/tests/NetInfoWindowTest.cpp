@@ -7,6 +7,7 @@
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/ShellServices.h"
 #include "main/core/testing/ScriptedReporter.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/MdiChild.h"
@@ -209,6 +210,14 @@ TEST_F(NetworkWindow, ListsEveryNetworkFileWithAnIconOnlyForThoseThatLoad) {
     EXPECT_TRUE(Window->PageControl->isHidden());
     EXPECT_EQ(Window->StatusText->text(), QString::fromStdString(Path("garbage.ncf")));
     EXPECT_TRUE(Warnings().empty());
+}
+
+// The status line shows the chosen file's path as it is, also when the name looks like markup.
+TEST_F(NetworkWindow, APathThatLooksLikeMarkupIsShownAsItIs) {
+    Write("<font color=red size=7>BIG.ncf", MakeNetwork({1}));
+    Make();
+    Choose(QStringLiteral("<font color=red size=7>BIG.ncf"));
+    EXPECT_EQ(Tavo::Testing::ShownText(*Window->StatusText), QString::fromStdString(Path("<font color=red size=7>BIG.ncf")));
 }
 
 TEST_F(NetworkWindow, ChoosingAFileFillsTheTableSortedByIdentAndTheHeader) {

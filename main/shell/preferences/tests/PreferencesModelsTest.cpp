@@ -3,9 +3,11 @@
 #include "PreferencesFixture.h"
 
 #include "main/core/map/MapBase.h"
+#include "main/core/testing/ShownText.h"
 #include "main/core/platform/Numbers.h"
 #include "main/engine/VelocityModelBase.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -269,6 +271,18 @@ TEST_F(PreferencesModelsTest, MapButtonsLoadRemoveAndKeepTheOverlayOnFailure) {
     EXPECT_TRUE(Window->MapFile.empty());
     EXPECT_FALSE(ButtonOf("DeleteMap")->isEnabled());
     EXPECT_FALSE(ButtonOf("ExportMapButton")->isEnabled());
+}
+
+// The loaded model and map are named as their files are, also when a name looks like markup.
+TEST_F(PreferencesModelsTest, FileNamesThatLookLikeMarkupAreShownAsTheyAre) {
+    const std::string model = WriteModel("<font color=red size=7>model.qtm", 3);
+    const std::string map = WriteMap("<img src=\"coast.png\">.qmp", "2\n0 0 1\n10 10 0\n");
+    Window->LoadVelocityModelFile(model);
+    Window->LoadMapFile(map);
+    ASSERT_EQ(Window->VelocityModelFile, model);
+    ASSERT_EQ(Window->MapFile, map);
+    EXPECT_EQ(Tavo::Testing::ShownText(*Find<QLabel>("TomoModelFile")), QString::fromStdString("Model file: " + model));
+    EXPECT_EQ(Tavo::Testing::ShownText(*Find<QLabel>("MapFileName")), QString::fromStdString("Map file: " + map));
 }
 
 TEST_F(PreferencesModelsTest, StartUpLoadsShowTheirBusyTextAndForgetFilesThatFail) {

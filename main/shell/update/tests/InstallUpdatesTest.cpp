@@ -2,12 +2,14 @@
 // and what the user is told.
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/testing/TestFiles.h"
+#include "main/core/platform/Md5.h"
 #include "main/shell/update/InstallUpdates.h"
 #include "main/shell/update/tests/support/FtpTestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -71,7 +73,8 @@ TEST_F(InstallUpdatesTest, EachKindGoesToItsPlace) {
     }
     EXPECT_EQ(outcome.Installed.size(), 3u);
     EXPECT_EQ(outcome.Deleted.size(), 4u);
-    EXPECT_TRUE(Testing::FileNamesIn(To.UpdatesFolder).empty());
+    // Only the list of what updates installed stays: release.txt.
+    EXPECT_EQ(Testing::FileNamesIn(To.UpdatesFolder), std::vector<std::string>{InstalledListName});
     EXPECT_EQ(Testing::FileNamesIn(To.PluginsFolder), (std::vector<std::string>{"asc2sig2.so", "qpl_aramis.so"}));
     EXPECT_EQ(Calls, (std::vector<std::string>{"release", "reload"}));
     EXPECT_TRUE(Messages().empty());
@@ -185,7 +188,58 @@ TEST_F(InstallUpdatesTest, TheUsersDataIsNeverReplaced) {
         EXPECT_NE(outcome.Log[i].find(cases[i].Update), std::string::npos) << outcome.Log[i];
         EXPECT_NE(outcome.Log[i].find(home + "/" + cases[i].Target), std::string::npos) << outcome.Log[i];
     }
-    EXPECT_TRUE(Testing::FileNamesIn(To.UpdatesFolder).empty());
+    EXPECT_EQ(Testing::FileNamesIn(To.UpdatesFolder), std::vector<std::string>{InstalledListName});
+    EXPECT_TRUE(Messages().empty());
+}
+
+// The home folder is the user's: an other file goes where no file of its name lies, and replaces
+// one only while it is still exactly what an earlier update installed there. Each step is one
+// installation, in order.
+TEST_F(InstallUpdatesTest, OtherFilesReplaceOnlyWhatAnEarlierUpdateInstalled) {
+    const std::string home = To.OtherFolder;
+    fs::create_directories(home);
+    Testing::WriteText(home + "/dc.qcf", "the user's solution");
+    fs::create_symlink(home + "/dc.qcf", home + "/link.qcf");
+    const struct {
+        const char* Name;
+        std::function<void()> Before;
+        const char* Update;
+        const char* Target;
+        const char* Expected; // the target's bytes afterwards
+        bool Installed;
+    } steps[] = {
+        {"a file of the user's of that name", [] {}, "dc-1.0.0-x86-en.qcf", "dc.qcf", "the user's solution", false},
+        {"a link of that name", [] {}, "link-1.0.0-x86-en.qcf", "dc.qcf", "the user's solution", false},
+        {"no file of that name", [] {}, "notes-1.0.0-x86-en.txt", "notes.txt", "notes-1.0.0-x86-en.txt", true},
+        {"the file an update installed", [] {}, "notes-1.0.1-x86-en.txt", "notes.txt", "notes-1.0.1-x86-en.txt", true},
+        {"a file changed since an update installed it", [&] { Testing::WriteText(home + "/notes.txt", "my notes"); },
+         "notes-1.0.2-x86-en.txt", "notes.txt", "my notes", false},
+        {"a file the user removed", [&] { fs::remove(home + "/notes.txt"); }, "notes-1.0.3-x86-en.txt", "notes.txt",
+         "notes-1.0.3-x86-en.txt", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Before();
+        Update(step.Update, step.Update);
+        const InstallOutcome outcome = InstallUpdates(To, Steps);
+        EXPECT_EQ(Testing::ReadText(home + "/" + step.Target), step.Expected);
+        EXPECT_EQ(outcome.Installed.size(), step.Installed ? 1u : 0u);
+        if (!step.Installed) {
+            // Refused and logged with what it would have replaced; the download is gone.
+            ASSERT_EQ(outcome.Log.size(), 1u);
+            EXPECT_NE(outcome.Log[0].find(step.Update), std::string::npos) << outcome.Log[0];
+            EXPECT_EQ(outcome.Deleted, std::vector<std::string>{step.Update});
+        }
+        // No update file stays; the list appears with the first file installed.
+        std::vector<std::string> left = Testing::FileNamesIn(To.UpdatesFolder);
+        std::erase(left, std::string(InstalledListName));
+        EXPECT_TRUE(left.empty());
+    }
+    EXPECT_TRUE(fs::is_symlink(home + "/link.qcf"));
+    EXPECT_EQ(Testing::FileNamesIn(home), (std::vector<std::string>{"dc.qcf", "link.qcf", "notes.txt"}));
+    // The list names what the last update wrote, by the digest of its bytes.
+    EXPECT_EQ(Testing::ReadText(To.UpdatesFolder + "/" + InstalledListName),
+              MD5OfText("notes-1.0.3-x86-en.txt") + "\tnotes.txt\n");
     EXPECT_TRUE(Messages().empty());
 }
 

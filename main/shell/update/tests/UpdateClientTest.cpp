@@ -292,7 +292,7 @@ TEST_F(UpdateClientTest, ConnectionsThatFail) {
     const Case cases[] = {
         {"wrong password", Settings(server.Host(), "wrong"), "[IFTP] "},
         {"no server", Settings(refusing.Host()), "[IFTP] "},
-        {"no host", Settings(""), "[IFTP] No update server is configured."},
+        {"no host", Settings(""), "[IFTP] No update server is set."},
         {"bad host", Settings("ftp://x y"), "is not a host name."},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "main/core/globals/GeneralData.h"
 #include "main/core/manual/ManualOpener.h"
 #include "main/core/platform/Folders.h"
+#include "main/core/platform/SettingsStore.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/PlainText.h"
 #include "main/shell/MainIcons.h"
@@ -33,6 +34,13 @@ const char* const WindowCaption = "Program update";
 const char* const DownloadingText = "Downloading file(s)...";
 // The status of a row whose file or companion did not arrive (nothing of it is kept).
 const char* const DownloadFailedText = "Download failed";
+const char* const ConnectionErrorText = "An error occured while connecting to FTP server.";
+
+// Where the server is set, for a check that has no usable server setting (no window sets it).
+std::string ServerSettingPlace() {
+    return "Set the update server as Host in the section [Update] of " + Tavo::SettingsStore::DefaultFileName() +
+           " (with User, Password and Folder beside it).";
+}
 
 // The group rows: caption and icon by kind.
 struct GroupRowText {
@@ -189,7 +197,7 @@ TpUpdate::TpUpdate(QWidget* AOwner) : QDialog(AOwner) {
     tabEnd->addLayout(ButtonRow({}, {Button5}));
 
     TabError = MakePage(PControl, "TabError");
-    Label11 = MakeLabel(TabError, "Label11", "An error occured while connecting to FTP server.");
+    Label11 = MakeLabel(TabError, "Label11", ConnectionErrorText);
     Button6 = MakeButton(TabError, "Button6", "Finish");
     auto* tabError = new QVBoxLayout(TabError);
     tabError->addWidget(Label11);
@@ -300,7 +308,11 @@ void TpUpdate::Button1Click() {
     if (FBusy) return;
     BusyScope busy(FBusy);
     Button1->setEnabled(false);
-    ConfigureConnection();
+    // A missing or unusable server setting is no connection that failed: the page says so and
+    // where the setting is.
+    const bool configured = ConfigureConnection();
+    Label11->setText(configured ? QString::fromLatin1(ConnectionErrorText)
+                                : Q(FClient->HostProblem() + "\n" + ServerSettingPlace()));
     AddGroupRows();
     FDescriptions.clear();
     PControl->setCurrentWidget(Tab2);

@@ -204,18 +204,24 @@ TEST_F(UpdateWindowTest, ChecksThatFailShowTabError) {
     Tavo::Testing::WriteText((Series() / ".mlsd").string(), "type=file;size=5; readme.txt\r\n");
     FtpTestServer server(Root.Path());
     Tavo::Testing::LoopbackPort refusing(false);
+    const std::string connection = "An error occured while connecting to FTP server.";
+    // No server setting, or one that is no host name, is no connection error: the page says where it is set.
+    const std::string place = "Set the update server as Host in the section [Update] of " +
+                              Tavo::SettingsStore::DefaultFileName() + " (with User, Password and Folder beside it).";
     const struct {
         const char* Case;
         std::string Host;
         std::string Password;
         const char* Logged;
+        std::string Headline;
     } cases[] = {
-        {"wrong password", server.Host(), "wrong", "[IFTP] "},
-        {"no server", refusing.Host(), FtpTestServer::Password, "[IFTP] "},
-        {"no host", "", FtpTestServer::Password, "[IFTP] No update server is configured."},
-        {"bad host", "ftp://x y", FtpTestServer::Password, "is not a host name."},
+        {"wrong password", server.Host(), "wrong", "[IFTP] ", connection},
+        {"no server", refusing.Host(), FtpTestServer::Password, "[IFTP] ", connection},
+        {"no host", "", FtpTestServer::Password, "[IFTP] No update server is set.", "No update server is set.\n" + place},
+        {"bad host", "ftp://x y", FtpTestServer::Password, "is not a host name.",
+         "The update server setting \"ftp://x y\" is not a host name.\n" + place},
         {"name outside the naming rules", server.Host(), FtpTestServer::Password,
-         "Remote name outside the update naming rules: readme.txt"},
+         "Remote name outside the update naming rules: readme.txt", connection},
     };
     OpenWindow();
     for (const auto& c : cases) {
@@ -225,7 +231,8 @@ TEST_F(UpdateWindowTest, ChecksThatFailShowTabError) {
         Window->PControl->setCurrentWidget(Window->Tab1);
         Click(Window->Button1);
         EXPECT_EQ(Page(), "TabError") << Memo();
-        EXPECT_EQ(Window->Label11->text(), QStringLiteral("An error occured while connecting to FTP server."));
+        EXPECT_EQ(Window->Label11->text().toStdString(), c.Headline);
+        if (c.Host.empty()) Picture("update-window-no-server.png");
         EXPECT_FALSE(Window->Button3->isEnabled());
         EXPECT_NE(Memo().find(c.Logged), std::string::npos) << Memo();
     }
