@@ -99,7 +99,7 @@ TEST_F(Catalogue, ChangedFilesAreReadAgainUnderTheirIdAndRowsOfGoneFilesStay) {
                          "[Q] UPDATE qcf SET filename = 'b.qcf', age = 1700000000123456789, x = -1.00, y = -678.25, "
                          "z = -950.00, datetime = 45356.5884375000, norm = 'L1', depthtest = 0, jacknifetest = 1, "
                          "signalfilename = '/data/events/e1.mbi' WHERE id = 2;"));
-    EXPECT_THAT(log, ::testing::Contains("[Q] BEGIN;"));
+    EXPECT_THAT(log, ::testing::Contains("[Q] BEGIN IMMEDIATE;"));
     EXPECT_THAT(log, ::testing::Contains("[Q] COMMIT;"));
 }
 
@@ -162,14 +162,14 @@ TEST_F(Catalogue, ALockedCatalogueLosesNothingAndIsCompletedOnceFree) {
     ASSERT_EQ(Refresh().Inserted, 1);
     const struct {
         const char* Lock;
-        const char* Warning;
         bool Listed;
     } locks[] = {
-        // Nobody may even read: the catalogue cannot be used now.
-        {"BEGIN EXCLUSIVE;", "cannot be used: database is locked.", false},
+        // Nobody may even read: nothing is listed.
+        {"BEGIN EXCLUSIVE;", false},
         // Others may read but not write: the rows are listed, nothing new is written.
-        {"BEGIN IMMEDIATE;", "The reasons are written in the log file ", true},
+        {"BEGIN IMMEDIATE;", true},
     };
+    const auto wait = std::chrono::milliseconds(CatalogueLockWaitMilliseconds);
     for (const auto& lock : locks) {
         Write("b.qcf");
         Write("c.qcf");
@@ -177,8 +177,12 @@ TEST_F(Catalogue, ALockedCatalogueLosesNothingAndIsCompletedOnceFree) {
         other.Run(lock.Lock);
         const auto start = std::chrono::steady_clock::now();
         const CatalogueRefresh refresh = Refresh();
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900)) << lock.Lock;
-        EXPECT_THAT(refresh.Warning, HasSubstr(lock.Warning));
+        // One bounded wait, not one for each statement.
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, wait - std::chrono::milliseconds(100)) << lock.Lock;
+        EXPECT_LT(waited, 2 * wait) << lock.Lock;
+        EXPECT_EQ(refresh.Warning, "The solution database is locked by another program: not every solution file could "
+                                   "be catalogued. Press Refresh again later.\n" + Db());
         EXPECT_EQ(refresh.Listed, lock.Listed) << lock.Lock;
         if (lock.Listed) {
             EXPECT_EQ(refresh.Rows.RowCount(), 1);
