@@ -3,8 +3,10 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +72,22 @@ void WithFileSizeLimit(std::size_t ABytes, const std::function<void()>& AAction)
     }
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+}
+
+void WithoutPrivileges(const std::function<void()>& AAction) {
+    // Capabilities belong to the thread: this one alone sets them aside.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, saved) != 0) throw std::runtime_error("cannot read the capabilities");
+    __user_cap_data_struct lowered[_LINUX_CAPABILITY_U32S_3]{};
+    for (int i = 0; i < _LINUX_CAPABILITY_U32S_3; ++i) lowered[i] = {0, saved[i].permitted, saved[i].inheritable};
+    if (::syscall(SYS_capset, &header, lowered) != 0) throw std::runtime_error("cannot lower the capabilities");
+    struct Restore {
+        __user_cap_header_struct* Header;
+        __user_cap_data_struct* Saved;
+        ~Restore() { ::syscall(SYS_capset, Header, Saved); }
+    } restore{&header, saved};
+    AAction();
 }
 
 int RunAndWait(const std::vector<std::string>& AArgs, const std::string& AOutFile, const std::string& AErrFile) {

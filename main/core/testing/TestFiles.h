@@ -38,4 +38,9 @@ int RunAndWait(const std::vector<std::string>& AArgs, const std::string& AOutFil
 // fail as on a full disk; the limit is restored afterwards.
 void WithFileSizeLimit(std::size_t ABytes, const std::function<void()>& AAction);
 
+// Runs AAction on this thread with no effective capabilities, so that file permissions bind the
+// superuser as they bind any owner (a file of mode 0444 cannot be written); they are raised again
+// afterwards. Throws std::runtime_error when the capabilities cannot be changed.
+void WithoutPrivileges(const std::function<void()>& AAction);
+
 } // namespace Tavo::Testing

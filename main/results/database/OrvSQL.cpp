@@ -222,6 +222,8 @@ void OrvSQL::SetBusyTimeout(int AMilliseconds) { sqlite3_busy_timeout(FConnectio
 
 bool OrvSQL::InTransaction() const { return FConnection && sqlite3_get_autocommit(FConnection) == 0; }
 
+bool OrvSQL::ReadOnly() const { return FConnection && sqlite3_db_readonly(FConnection, "main") == 1; }
+
 void OrvSQL::Fail(std::string_view AMessage, int ACode) {
     FLastError.assign(AMessage);
     FLastErrorCode = ACode & 0xFF;

@@ -123,6 +123,8 @@ public:
     void SetBusyTimeout(int AMilliseconds);
     // True while a transaction is open on this connection.
     bool InTransaction() const;
+    // True when the database could be opened for reading only (a file this process may not write).
+    bool ReadOnly() const;
 
     // Appends one line to the log (when logging and the log is open); escaped as above.
     void Log(std::string_view ALine);

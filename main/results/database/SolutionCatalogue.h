@@ -2,16 +2,24 @@
 // The catalogue of the moment tensor solution files (.qcf) of the output folder: one SQLite table
 // "qcf" in "tavo.sqlite" of the home folder, with its log "tavo.log" beside it. A refresh inserts
 // the files it has not seen, re-reads those whose modification time changed and updates their
-// rows, and never deletes a row; then it reads back every row for the list.
+// rows, and never deletes a row but a duplicate of a name; then it reads back every row for the list.
 //
-// A row is matched to a file by the bare file name (exact, case-sensitive). "age" is the file's
+// A row is matched to a file by the bare file name (exact, case-sensitive), and each name has one
+// row however many programs refresh the catalogue at once: the files are read without a lock, then
+// one transaction takes the write lock, reads the stored names again and writes. A refresh with
+// nothing to write only reads. The first refresh that writes makes a unique index on the name (rows
+// without a name excepted), which holds the rule against any other writer; a catalogue that holds
+// two rows of a name (made before the index) has them merged by the first refresh: the newest row
+// stays with its id (the highest age, then the highest id; an age that is no integer counts as the
+// oldest). A catalogue this program may not write is listed as it is. "age" is the file's
 // modification time in nanoseconds since the epoch.
 //
 // Failures never throw. A file that is not a regular file, or cannot be read or converted, is
 // skipped without a word and tried again at the next refresh (a name that is not UTF-8 is skipped
-// with a "[*]" log line). A database that cannot be opened, a file that is not a database, and SQL
-// failures while cataloguing (locked, read-only, disk full) each end in one warning text; what was
-// written before a failure is kept, and nothing is ever emptied. Main thread only.
+// with a "[*]" log line). A database that cannot be opened, a file that is not a database, a lock
+// that another program holds longer than the wait below, and SQL failures while cataloguing
+// (read-only, disk full) each end in one warning text; what was written before a failure is kept,
+// and nothing is ever emptied. Main thread only.
 #include "main/results/database/OrvSQL.h"
 
 #include <array>
@@ -24,6 +32,9 @@ namespace Tavo {
 // The database and log files of the home folder.
 std::string SolutionDatabaseFile();
 std::string SolutionDatabaseLogFile();
+
+// How long a statement waits for another program's lock on the catalogue before it gives up.
+inline constexpr int CatalogueLockWaitMilliseconds = 2000;
 
 // The statement that makes the table; kept as it always was, so that older catalogues stay usable.
 inline constexpr const char* CreateSolutionTable =
@@ -49,6 +60,8 @@ struct CatalogueRefresh {
     // Rows written by this refresh.
     int Inserted = 0;
     int Updated = 0;
+    // Rows removed by this refresh as older rows of a name that another row holds.
+    int Merged = 0;
 };
 
 // Brings the catalogue in ADatabaseFile (log ALogFile) up to date with the files ANames of

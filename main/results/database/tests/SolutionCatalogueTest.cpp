@@ -4,7 +4,7 @@
 
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/testing/TestFiles.h"
-#include "main/results/database/tests/SolutionFiles.h"
+#include "main/results/database/tests/CatalogueFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,80 +13,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <regex>
-#include <unistd.h>
 
 using namespace Tavo;
 using namespace Tavo::CatalogueTesting;
 using Orvanda::OrvSQL;
 using Orvanda::OrvSQLTable;
-using Tavo::Testing::ScratchDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Another program's connection to the catalogue.
-class OtherConnection {
-public:
-    explicit OtherConnection(const std::string& AFile) { EXPECT_EQ(sqlite3_open(AFile.c_str(), &FHandle), SQLITE_OK); }
-    ~OtherConnection() { sqlite3_close(FHandle); }
-    void Run(const std::string& ASql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(FHandle, ASql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << ASql << ": " << (error ? error : "");
-        sqlite3_free(error);
-    }
-
-private:
-    sqlite3* FHandle = nullptr;
-};
-
-class Catalogue : public ::testing::Test {
-protected:
-    std::string Db() const { return Home.File("tavo.sqlite"); }
-    std::string Log() const { return Home.File("tavo.log"); }
-    std::string Path(const std::string& AName) const { return Output.File(AName); }
-    std::string Write(const std::string& AName, const TestSolution& ASolution = {}) {
-        WriteSolutionFile(Path(AName), ASolution);
-        return Path(AName);
-    }
-    // Every entry of the folder whose name ends in ".qcf", whatever it is, in byte order.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Output.Path())) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".qcf") == 0) names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    CatalogueRefresh Refresh() { return RefreshSolutionCatalogue(Output.Path().string(), Names(), Db(), Log()); }
-
-    // The listed rows by file name: every cell after the id.
-    static std::map<std::string, std::vector<std::string>> ByName(const CatalogueRefresh& ARefresh) {
-        std::map<std::string, std::vector<std::string>> rows;
-        EXPECT_TRUE(ARefresh.Listed);
-        for (int r = 0; r < ARefresh.Rows.RowCount(); ++r) {
-            std::vector<std::string> cells;
-            for (int c = 2; c < ARefresh.Rows.ColumnCount(); ++c) cells.push_back(ARefresh.Rows.Cell(r, c));
-            rows[ARefresh.Rows.Cell(r, 1)] = cells;
-        }
-        return rows;
-    }
-    // The stored rows as "id|filename|age", read by a connection of the test's own.
-    std::vector<std::string> Stored() const {
-        OrvSQL sql(Db(), false, {});
-        OrvSQLTable table;
-        EXPECT_TRUE(sql.Query("SELECT id || '|' || COALESCE(filename, '') || '|' || COALESCE(age, '') FROM qcf ORDER BY id;", &table));
-        std::vector<std::string> rows;
-        table.GetColumnText(0, rows);
-        return rows;
-    }
-
-    ScratchDir Output, Home;
-};
 
 const std::vector<std::string> DefaultCells{"1234.5", "-678.25", "-950.0", "L2", "45356.5884375", "0", "1",
                                             "/data/events/e1.mbi"};
@@ -162,7 +99,7 @@ TEST_F(Catalogue, ChangedFilesAreReadAgainUnderTheirIdAndRowsOfGoneFilesStay) {
                          "[Q] UPDATE qcf SET filename = 'b.qcf', age = 1700000000123456789, x = -1.00, y = -678.25, "
                          "z = -950.00, datetime = 45356.5884375000, norm = 'L1', depthtest = 0, jacknifetest = 1, "
                          "signalfilename = '/data/events/e1.mbi' WHERE id = 2;"));
-    EXPECT_THAT(log, ::testing::Contains("[Q] BEGIN;"));
+    EXPECT_THAT(log, ::testing::Contains("[Q] BEGIN IMMEDIATE;"));
     EXPECT_THAT(log, ::testing::Contains("[Q] COMMIT;"));
 }
 
@@ -225,14 +162,14 @@ TEST_F(Catalogue, ALockedCatalogueLosesNothingAndIsCompletedOnceFree) {
     ASSERT_EQ(Refresh().Inserted, 1);
     const struct {
         const char* Lock;
-        const char* Warning;
         bool Listed;
     } locks[] = {
-        // Nobody may even read: the catalogue cannot be used now.
-        {"BEGIN EXCLUSIVE;", "cannot be used: database is locked.", false},
+        // Nobody may even read: nothing is listed.
+        {"BEGIN EXCLUSIVE;", false},
         // Others may read but not write: the rows are listed, nothing new is written.
-        {"BEGIN IMMEDIATE;", "The reasons are written in the log file ", true},
+        {"BEGIN IMMEDIATE;", true},
     };
+    const auto wait = std::chrono::milliseconds(CatalogueLockWaitMilliseconds);
     for (const auto& lock : locks) {
         Write("b.qcf");
         Write("c.qcf");
@@ -240,8 +177,12 @@ TEST_F(Catalogue, ALockedCatalogueLosesNothingAndIsCompletedOnceFree) {
         other.Run(lock.Lock);
         const auto start = std::chrono::steady_clock::now();
         const CatalogueRefresh refresh = Refresh();
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900)) << lock.Lock;
-        EXPECT_THAT(refresh.Warning, HasSubstr(lock.Warning));
+        // One bounded wait, not one for each statement.
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, wait - std::chrono::milliseconds(100)) << lock.Lock;
+        EXPECT_LT(waited, 2 * wait) << lock.Lock;
+        EXPECT_EQ(refresh.Warning, "The solution database is locked by another program: not every solution file could "
+                                   "be catalogued. Press Refresh again later.\n" + Db());
         EXPECT_EQ(refresh.Listed, lock.Listed) << lock.Lock;
         if (lock.Listed) {
             EXPECT_EQ(refresh.Rows.RowCount(), 1);
@@ -302,10 +243,10 @@ TEST_F(Catalogue, WorksWithoutALogFile) {
 }
 
 TEST_F(Catalogue, AReadOnlyHomeFolderIsReportedAndLeftUntouched) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     Write("a.qcf");
     fs::permissions(Home.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const CatalogueRefresh refresh = Refresh();
+    CatalogueRefresh refresh;
+    Testing::WithoutPrivileges([&] { refresh = Refresh(); });
     fs::permissions(Home.Path(), fs::perms::owner_all);
     EXPECT_EQ(refresh.Warning, "[C] Cannot open/create SQLite database.\n" + Db());
     EXPECT_FALSE(refresh.Listed);
