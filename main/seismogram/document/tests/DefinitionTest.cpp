@@ -92,13 +92,13 @@ TEST_F(DefinitionTest, NumbersWithADecimalCommaAreRead) {
 }
 
 TEST_F(DefinitionTest, ValuesThatAreNoFiniteNumberAreRefusedNamingSectionAndKey) {
-    const struct {
-        const char* Text;
-    } cases[] = {{"abc"}, {"nan"}, {"inf"}, {"1e999"}, {"1.5.2"}};
-    for (const auto& c : cases) {
-        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, std::string("[03]\r\nPo=") + c.Text + "\r\n");
+    // 1e397 written with a long mantissa and a negative exponent is as much too large as 1e999.
+    const std::string e397 = "1" + std::string(400, '0') + "e-3";
+    for (const std::string& text : {std::string("abc"), std::string("nan"), std::string("inf"), std::string("1e999"),
+                                    std::string("1.5.2"), std::string("1e397"), e397, "-" + e397}) {
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[03]\r\nPo=" + text + "\r\n");
         const std::string message = MessageOf<Orvanda::OrvEConversionError>([&] { doc->ReadMarker(3, "Po", -1); });
-        EXPECT_NE(message.find("[03]"), std::string::npos) << c.Text << ": " << message;
+        EXPECT_NE(message.find("[03]"), std::string::npos) << text << ": " << message;
         EXPECT_NE(message.find("Po"), std::string::npos) << message;
     }
 }
