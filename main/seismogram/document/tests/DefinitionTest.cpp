@@ -155,6 +155,32 @@ TEST_F(DefinitionTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1) << "no temporary file left";
 }
 
+// A definition kept elsewhere behind a link is saved into the file the link names; one the user
+// made read-only is refused with a message that says so and stays as it was.
+TEST_F(DefinitionTest, SavingKeepsLinksAndRefusesReadOnlyDefinitions) {
+    const std::string kept = Dir.File("kept/event.qci");
+    std::filesystem::create_directories(Dir.Path() / "kept");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        WriteText(kept, "[Info]\r\nX=1\r\n");
+        std::filesystem::permissions(kept, readOnly ? std::filesystem::perms(0444) : std::filesystem::perms(0640));
+        std::filesystem::remove(DefinitionPath());
+        std::filesystem::create_symlink("kept/event.qci", DefinitionPath());
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[Info]\r\nX=2\r\n");
+        if (readOnly) {
+            EXPECT_EQ(MessageOf<Orvanda::OrvEIOError>([&] { doc->WriteDefinition(); }),
+                      "The file " + DefinitionPath() + " is read-only and was left unchanged.");
+            EXPECT_EQ(ReadText(kept), "[Info]\r\nX=1\r\n");
+        } else {
+            doc->WriteDefinition();
+            EXPECT_NE(ReadText(kept).find("X=2"), std::string::npos);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(DefinitionPath()));
+        EXPECT_EQ(std::filesystem::status(kept).permissions(),
+                  readOnly ? std::filesystem::perms(0444) : std::filesystem::perms(0640));
+    }
+}
+
 TEST_F(DefinitionTest, ReaderMarkersAreImportedWhereTheDefinitionHasNone) {
     MarkerDescription odd = PickDefinition("[odd", mtSingle, "", 31);
     Markers.Get().Add(odd);
