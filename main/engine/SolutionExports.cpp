@@ -141,8 +141,7 @@ void SMTThreadStruct::ExportXML(const std::string& APath) const
             const XMLNode element = (*lists[kind])[n].WriteXML(doc, types[kind], type, description);
             WriteRemovedInputXML(doc, element, type, description);
         }
-    if (!doc.Save(APath))
-        throw Orvanda::OrvEIOError(("Cannot write the file " + APath + ".").c_str());
+    doc.SaveOrThrow(APath);
 }
 
 } // namespace Tavo

@@ -194,8 +194,7 @@ void VelocityModelBase::ExportXML(const std::string& AFileName) const
         XMLAddAttribute(doc, "incidence", FloatToStr(c.incidence));
         XMLAddAttribute(doc, "distance", FloatToStr(c.distance));
     }
-    if (!doc.Save(AFileName))
-        throw Orvanda::OrvEIOError(("Cannot write the file " + AFileName + ".").c_str());
+    doc.SaveOrThrow(AFileName);
 }
 
 } // namespace Tavo

@@ -6,7 +6,7 @@
 namespace Tavo {
 
 // Replaces AFileName with ABytes; throws OrvEIOError when the folder is missing or not writable,
-// the write fails, or the existing file has no write permission at all.
+// the write fails, or the existing file is read-only (its owner may not write it).
 void WriteSpectralFile(const std::string& AFileName, const std::string& ABytes);
 
 } // namespace Tavo

@@ -2,6 +2,8 @@
 
 #include "plugins/readers/common/ReaderModule.h"
 
+#include "main/core/platform/AtomicFile.h"
+
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -209,11 +211,8 @@ void WriteSamples(signalprocessing& AContainer, const std::string& AFolder) {
         const std::vector<double> values = ChannelSamples(AContainer, ch);
         char name[32];
         std::snprintf(name, sizeof name, "/channel-%03u.f64", ch);
-        const std::string path = AFolder + name;
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        bool ok = f && std::fwrite(values.data(), sizeof(double), values.size(), f) == values.size();
-        if (f && std::fclose(f) != 0) ok = false;
-        if (!ok) throw OrvEIOError(("Cannot write " + path).c_str());
+        WriteFileAtomically(AFolder + name, std::string_view(reinterpret_cast<const char*>(values.data()),
+                                                             values.size() * sizeof(double)));
     }
 }
 

@@ -123,7 +123,7 @@ char MapBase::GetFlag(std::uint32_t AIndex) const {
     return FPoints[AIndex].Flag;
 }
 
-bool MapBase::ExportXML(const std::string& AFileName) const {
+bool MapBase::ExportXML(const std::string& AFileName, std::string* AError) const {
     XMLExporter doc;
     XMLWriteHeader(doc, "map");
     doc.AddSection("data");
@@ -146,7 +146,7 @@ bool MapBase::ExportXML(const std::string& AFileName) const {
         ++counter;
     }
     if (line) XMLAddAttribute(doc, "count", IntToStr(counter), line);
-    return doc.Save(AFileName);
+    return doc.Save(AFileName, AError);
 }
 
 } // namespace Tavo

@@ -39,8 +39,8 @@ public:
 
     // Writes the overlay as an XML document: one "line" element per polyline with its "point"s.
     // Points before the first flagged one start a line of their own. False when the file could not
-    // be written (an existing file then stays as it was).
-    bool ExportXML(const std::string& AFileName) const;
+    // be written (an existing file then stays as it was), with the reason in AError when given.
+    bool ExportXML(const std::string& AFileName, std::string* AError = nullptr) const;
 
 private:
     std::vector<MapPoint> FPoints;

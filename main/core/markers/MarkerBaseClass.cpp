@@ -175,13 +175,13 @@ XMLNode MarkerBaseClass::WriteXML(XMLExporter& ADoc) const {
     return markers;
 }
 
-bool MarkerBaseClass::SaveXML(const std::string& AFileName) const {
+bool MarkerBaseClass::SaveXML(const std::string& AFileName, std::string* AError) const {
     if (AFileName.empty()) return true;
     XMLExporter doc;
     XMLWriteHeader(doc, MarkersContents);
     doc.AddSection("data");
     WriteXML(doc);
-    return doc.Save(AFileName);
+    return doc.Save(AFileName, AError);
 }
 
 bool MarkerBaseClass::LoadXML(const std::string& AFileName) {

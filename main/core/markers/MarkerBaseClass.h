@@ -56,8 +56,8 @@ public:
     // Adds the `markers` element with every definition under the cursor; the cursor stays.
     XMLNode WriteXML(XMLExporter& ADoc) const;
     // Writes a new markers document; nothing for an empty file name. False when the file could not
-    // be written (the old file then stays).
-    bool SaveXML(const std::string& AFileName) const;
+    // be written (the old file then stays), with the reason in AError when given.
+    bool SaveXML(const std::string& AFileName, std::string* AError = nullptr) const;
     // Replaces every definition by those of a markers file. False when the file does not exist.
     // The whole file is read first: a file that cannot be read (the XML layer's exceptions pass to
     // the caller), or holds a definition without a name (OrvEEmptyString), a name twice or a name

@@ -69,6 +69,14 @@ private:
     std::vector<std::string>* FProblems;
 };
 
+// Brings the ray-model values into the ranges the marker editor can show and store.
+void KeepInEditorRanges(MarkerDescription& ADefinition) {
+    ADefinition.Velocity = std::clamp<double>(ADefinition.Velocity, MarkerVelocityMin, MarkerVelocityMax);
+    ADefinition.AdditionalDistance =
+        std::clamp<double>(ADefinition.AdditionalDistance, MarkerAdditionalDistanceMin, MarkerAdditionalDistanceMax);
+    ADefinition.Takeoff = std::clamp<double>(ADefinition.Takeoff, MarkerTakeoffMin, MarkerTakeoffMax);
+}
+
 } // namespace
 
 std::string GetMarkerTypeText(std::uint8_t AMarkerType) {
@@ -129,9 +137,9 @@ void MarkerDescription::ReadRegistry(const std::string& AKey, const SettingsStor
     stored.Bool("Refraction", Refraction);
     stored.Bool("RefractionTop", RefractionTop);
     stored.Real("Velocity", Velocity);
-    Velocity = std::clamp<double>(Velocity, MarkerVelocityMin, MarkerVelocityMax);
     stored.Real("AdditionalDistance", AdditionalDistance);
     stored.Real("Takeoff", Takeoff);
+    KeepInEditorRanges(*this);
     stored.Bool("Default", Default);
     stored.Bool("SMTInversion", SMTInversion);
     std::string shortcut = ShortcutText(Shortcut);
@@ -177,9 +185,10 @@ bool MarkerDescription::ReadXML(XMLExporter& ADoc, double AFileVersion) {
     if (AFileVersion >= 1.1) {
         Refraction = XMLReadBoolParam(ADoc, "refraction");
         RefractionTop = XMLReadBoolParam(ADoc, "refraction_top");
-        Velocity = std::clamp<double>(XMLReadFloatParam(ADoc, "velocity"), MarkerVelocityMin, MarkerVelocityMax);
+        Velocity = XMLReadFloatParam(ADoc, "velocity");
         AdditionalDistance = XMLReadFloatParam(ADoc, "additional_distance");
         Takeoff = XMLReadFloatParam(ADoc, "takeoff");
+        KeepInEditorRanges(*this);
         Default = XMLReadBoolParam(ADoc, "default");
         SMTInversion = XMLReadBoolParam(ADoc, "smtinversion");
     } else {

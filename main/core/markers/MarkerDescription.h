@@ -18,10 +18,14 @@ class SettingsStore;
 enum MarkerTypeCode : std::uint8_t { mtNone = 0, mtBlockBegin = 1, mtBlockEnd = 2, mtSingle = 3 };
 enum WaveTypeCode : std::uint8_t { wtDefault = 0, wtPrimary = 1, wtSecondary = 2, wtSurface = 3, wtTertiary = 4 };
 
-// The velocities (m/s) a definition can hold: the range of the marker editor's velocity box. A
-// velocity read from a file or the settings store is brought into it.
-constexpr int MarkerVelocityMin = 0;
+// The ray-model values a definition can hold: the ranges of the marker editor's boxes. A value read
+// from a file or the settings store is brought into its range.
+constexpr int MarkerVelocityMin = 0;               // m/s
 constexpr int MarkerVelocityMax = 12000;
+constexpr int MarkerAdditionalDistanceMin = 0;     // m
+constexpr int MarkerAdditionalDistanceMax = 10000;
+constexpr int MarkerTakeoffMin = 0;                // degrees
+constexpr int MarkerTakeoffMax = 90;
 
 class MarkerDescription {
 public:

@@ -29,6 +29,10 @@ void ShowWarningWith(const std::string& AText, const std::string& AInserted) {
     ShowWarning(InsertIntoWarning(AText, AInserted));
 }
 
+void ShowWarningBecause(const std::string& AText, const std::string& AReason) {
+    ShowWarning(AReason.empty() ? AText : AText + "\n" + AReason);
+}
+
 std::string ProcessingCaption(const std::string& ACaption) {
     return ACaption.empty() ? std::string(DefaultProcessingCaption) : ACaption;
 }

@@ -16,6 +16,9 @@ void ShowError(const std::string& AText);
 void ShowWarning(const std::string& AText);
 // Replaces the first "%s%" of the text by the inserted text (when that is not empty), then warns.
 void ShowWarningWith(const std::string& AText, const std::string& AInserted);
+// Warns with the text and, on a line of its own, the reason (a failed save's "read-only" and the
+// like); the text alone when the reason is empty.
+void ShowWarningBecause(const std::string& AText, const std::string& AReason);
 void ShowInfo(const std::string& AText);
 bool AskYesNo(const std::string& AText);
 // A question with its own title and the buttons Yes, No and Cancel.

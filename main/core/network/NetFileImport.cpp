@@ -67,7 +67,8 @@ std::string ComponentOf(char ALetter) {
 
 } // namespace
 
-bool ConvertNetFile(const std::string& ASource, const std::string& ADestination, const std::string& AOperator) {
+bool ConvertNetFile(const std::string& ASource, const std::string& ADestination, const std::string& AOperator,
+                    std::string* AError) {
     try {
         TokenReader in(DecodeFileText(ReadWholeFile(ASource)));
         IniFile ini(ADestination, IniEncoding::Windows1250);
@@ -111,6 +112,11 @@ bool ConvertNetFile(const std::string& ASource, const std::string& ADestination,
         ini.WriteBool("Info", "ById", byId);
         ini.UpdateFile();
         return true;
+    } catch (const Orvanda::OrvEIOError& e) {
+        // The file system's reason (a read-only destination, a missing folder) helps the user; a
+        // parser's does not.
+        if (AError) *AError = e.Message();
+        return false;
     } catch (...) {
         return false;
     }

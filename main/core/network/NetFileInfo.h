@@ -121,8 +121,9 @@ std::int32_t GetChannelIdentByRow(const NetFileInfo& ANetwork, int ARow);
 
 // Converts a network file of the older moment tensor program (.net: seven header integers,
 // then eight tokens per station) into an .ncf file. False on any failure; the destination is
-// then left as it was.
-bool ConvertNetFile(const std::string& ASource, const std::string& ADestination, const std::string& AOperator);
+// then left as it was, and AError, when given, says why.
+bool ConvertNetFile(const std::string& ASource, const std::string& ADestination, const std::string& AOperator,
+                    std::string* AError = nullptr);
 
 template <class TSignal>
 bool NetFileInfo::CreateFromSignal(TSignal& ASignal, bool AExistsOnly, bool AActiveOnly) {

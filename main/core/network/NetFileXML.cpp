@@ -22,8 +22,7 @@ void NetFileInfo::SaveXML(const std::string& AFileName) const {
     XMLWriteHeader(doc, "network");
     doc.AddSection("data");
     WriteXML(doc);
-    if (!doc.Save(AFileName))
-        throw Orvanda::OrvEIOError(("Cannot write the network file " + AFileName).c_str());
+    doc.SaveOrThrow(AFileName);
 }
 
 } // namespace Tavo

@@ -382,16 +382,38 @@ std::string FormatFloat(std::string_view APattern, double AValue) {
 
 namespace {
 
-// Reads the whole of ANumber (no sign, a point for the separator) as from_chars does; a number
-// too small for a double (a negative exponent) reads as 0, as the class library reads it.
+// Whether a number that from_chars found out of range is too small for a double rather than too
+// large: its decimal magnitude (the place of its first non-zero digit plus its exponent) is not
+// above 0. The exponent is read with saturation, so that any length of digits is judged right.
+bool IsUnderflow(std::string_view ANumber) {
+    const std::size_t exponentAt = ANumber.find_first_of("eE");
+    const std::string_view mantissa = ANumber.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;
+    constexpr long long Saturated = 1'000'000'000'000LL;
+    // 10^magnitude > the number >= 10^(magnitude - 1)
+    long long magnitude = first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
+    if (exponentAt != std::string_view::npos) {
+        std::size_t i = exponentAt + 1;
+        const bool negative = i < ANumber.size() && ANumber[i] == '-';
+        if (i < ANumber.size() && (ANumber[i] == '-' || ANumber[i] == '+')) ++i;
+        long long exponent = 0;
+        for (; i < ANumber.size(); ++i) exponent = std::min(Saturated, exponent * 10 + (ANumber[i] - '0'));
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude <= 0;
+}
+
+// Reads the whole of ANumber (no sign, a point for the separator) as from_chars does. A number too
+// large for a double is refused whatever the sign of its exponent ("1000…0e-3" with 400 zeros); a
+// non-zero one too small for a double reads as 0, as the class library reads it.
 bool ReadNumber(std::string_view ANumber, bool ANegative, double& AValue) {
     double value = 0;
     const auto res = std::from_chars(ANumber.data(), ANumber.data() + ANumber.size(), value, std::chars_format::general);
     if (res.ptr != ANumber.data() + ANumber.size()) return false;
     if (res.ec == std::errc::result_out_of_range) {
-        const std::size_t exponent = ANumber.find_first_of("eE");
-        if (exponent == std::string_view::npos || exponent + 1 == ANumber.size() || ANumber[exponent + 1] != '-')
-            return false;
+        if (!IsUnderflow(ANumber)) return false;
         value = 0;
     } else if (res.ec != std::errc()) {
         return false;

@@ -3,6 +3,7 @@
 #include "main/core/markers/MarkerBaseClass.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/platform/Numbers.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/testing/TestFiles.h"
 
@@ -36,7 +37,7 @@ MarkerDescription Full(const std::string& AName) {
     d.Refraction = true;
     d.RefractionTop = true;
     d.Velocity = 5800.25;
-    d.AdditionalDistance = -0.125;
+    d.AdditionalDistance = 9999.875;
     d.Takeoff = 1e-7;
     d.Default = true;
     d.SMTInversion = true;
@@ -275,7 +276,8 @@ TEST_F(MarkerBaseClassTest, XmlRoundTripKeepsEveryField) {
 namespace {
 
 // A markers file as an older build wrote it: only the params of its version.
-std::string OldMarkersFile(const char* AVersion, const char* AGeneralType, bool AWithRayModel) {
+std::string OldMarkersFile(const char* AVersion, const char* AGeneralType, bool AWithRayModel,
+                           const char* AVelocity = "1,5", const char* ADistance = "2", const char* ATakeoff = "3") {
     std::string params = "<param name=\"name\" value=\"P\" type=\"text\"/>"
                          "<param name=\"color\" value=\"255\" type=\"integer\"/>"
                          "<param name=\"type\" value=\"block_end\" type=\"text\"/>"
@@ -288,9 +290,9 @@ std::string OldMarkersFile(const char* AVersion, const char* AGeneralType, bool 
     if (AWithRayModel)
         params += "<param name=\"Refraction\" value=\"true\" type=\"bool\"/>"
                   "<param name=\"refraction_top\" value=\"false\" type=\"bool\"/>"
-                  "<param name=\"velocity\" value=\"1,5\" type=\"float\"/>"
-                  "<param name=\"additional_distance\" value=\"2\" type=\"float\"/>"
-                  "<param name=\"takeoff\" value=\"3\" type=\"float\"/>"
+                  "<param name=\"velocity\" value=\"" + std::string(AVelocity) + "\" type=\"float\"/>"
+                  "<param name=\"additional_distance\" value=\"" + ADistance + "\" type=\"float\"/>"
+                  "<param name=\"takeoff\" value=\"" + ATakeoff + "\" type=\"float\"/>"
                   "<param name=\"default\" value=\"false\" type=\"bool\"/>"
                   "<param name=\"smtinversion\" value=\"true\" type=\"bool\"/>";
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><tavo><data><markers count=\"1\" version=\"") +
@@ -323,6 +325,50 @@ TEST_F(MarkerBaseClassTest, OlderFilesGetTheDefaultsOfTheirVersion) {
     EXPECT_FALSE(markers.Get(0).Default);
     EXPECT_TRUE(markers.Get(0).SMTInversion);
     EXPECT_EQ(markers.Get(0).Shortcut, 0);
+}
+
+// Ray-model values that the marker editor cannot show (velocity 0..12000 m/s, additional distance
+// 0..10000 m, take-off angle 0..90 degrees) are brought into its ranges, from a markers file and
+// from the settings store alike, so that what is stored is what the editor and the inversion take.
+TEST_F(MarkerBaseClassTest, RayModelValuesAreBroughtIntoTheEditorsRanges) {
+    const struct {
+        const char* Velocity;
+        const char* Distance;
+        const char* Takeoff;
+        double ExpectedVelocity, ExpectedDistance, ExpectedTakeoff;
+    } cases[] = {
+        {"1e300", "1e300", "1E300", 12000, 10000, 90},
+        {"-1e300", "-5", "-0,5", 0, 0, 0},
+        {"12000.5", "10000,5", "90.25", 12000, 10000, 90},
+        {"6000", "250,125", "45,5", 6000, 250.125, 45.5},
+    };
+    const std::string file = Dir.File("ray.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Velocity) + " " + c.Distance + " " + c.Takeoff);
+        auto expect = [&](const MarkerDescription& ADefinition) {
+            EXPECT_EQ(ADefinition.Velocity, c.ExpectedVelocity);
+            EXPECT_EQ(ADefinition.AdditionalDistance, c.ExpectedDistance);
+            EXPECT_EQ(ADefinition.Takeoff, c.ExpectedTakeoff);
+        };
+        auto store = OpenStore();
+        {
+            MarkerBaseClass markers(*store);
+            Testing::WriteText(file, OldMarkersFile("1.1", "primary", true, c.Velocity, c.Distance, c.Takeoff));
+            ASSERT_TRUE(markers.LoadXML(file));
+            ASSERT_EQ(markers.GetCount(), 1);
+            expect(markers.Get(0));
+        }
+        SettingsStore reread(Dir.File("tavo.ini"));
+        EXPECT_EQ(StrToFloatAnySeparator(reread.ReadString("Markers\\P", "AdditionalDistance", "")), c.ExpectedDistance);
+        EXPECT_EQ(StrToFloatAnySeparator(reread.ReadString("Markers\\P", "Takeoff", "")), c.ExpectedTakeoff);
+
+        store->WriteString("Markers\\P", "Velocity", c.Velocity);
+        store->WriteString("Markers\\P", "AdditionalDistance", c.Distance);
+        store->WriteString("Markers\\P", "Takeoff", c.Takeoff);
+        MarkerBaseClass fromStore(*store);
+        ASSERT_EQ(fromStore.GetCount(), 1);
+        expect(fromStore.Get(0));
+    }
 }
 
 TEST_F(MarkerBaseClassTest, ImportThatFailsKeepsTheOldSetAndStore) {

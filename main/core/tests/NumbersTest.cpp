@@ -226,6 +226,49 @@ TEST(StrToFloatAnySeparatorTest, RefusesWhatIsNoNumber) {
     }
 }
 
+// A number too large for a double is refused however it is written, also with a negative exponent
+// behind a long mantissa; a non-zero one too small for a double reads as 0.
+TEST(StrToFloatAnySeparatorTest, OverflowIsRefusedWhateverTheExponentsSign) {
+    const std::string zeros400(400, '0');
+    const struct {
+        std::string Text;
+        bool Refused;
+        double Value;
+    } cases[] = {
+        {"1" + zeros400 + "e-3", true, 0}, // 1e397
+        {"1" + zeros400 + ".5E-3", true, 0},
+        {"1" + zeros400 + "e-100", false, 1e300},
+        {"0." + zeros400 + "1e300", false, 1e-101},
+        {"0." + zeros400 + "1e+400", false, 0.1},
+        {"0." + zeros400 + "1", false, 0}, // 1e-401: too small for a double
+        {"1e-400", false, 0},
+        {"1e99999999999999999999999", true, 0},
+        {"1e-99999999999999999999999", false, 0},
+        {"0e99999", false, 0},
+        {"1.8e308", true, 0},
+        {"1.7e308", false, 1.7e308},
+    };
+    for (const char separator : {'.', ','}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const auto& c : cases) {
+            std::string text = c.Text;
+            if (separator == ',' && text.find('.') != std::string::npos) text[text.find('.')] = ',';
+            SCOPED_TRACE(text.substr(0, 12) + "... (" + std::to_string(text.size()) + " characters)");
+            double v = 42;
+            if (c.Refused) {
+                EXPECT_FALSE(TryStrToFloatAnySeparator(text, v));
+                EXPECT_EQ(v, 42);
+                EXPECT_THROW(StrToFloatAnySeparator(text), Orvanda::OrvEConversionError);
+                EXPECT_THROW(StrToFloatAnySeparator("-" + text), Orvanda::OrvEConversionError);
+            } else {
+                EXPECT_TRUE(TryStrToFloatAnySeparator(text, v));
+                EXPECT_DOUBLE_EQ(v, c.Value);
+                EXPECT_DOUBLE_EQ(StrToFloatAnySeparator("-" + text), -c.Value);
+            }
+        }
+    }
+}
+
 TEST(StrToFloatTest, CurrentSeparatorOnly) {
     double v = 0;
     EXPECT_TRUE(TryStrToFloat("2.5", v));

@@ -158,12 +158,13 @@ QStringList TfmTextWindow::ContentLines() const {
     return lines;
 }
 
-bool TfmTextWindow::SaveToFile(const QString& APath) const {
+bool TfmTextWindow::SaveToFile(const QString& APath, std::string* AError) const {
     QByteArray bytes;
     for (const QString& line : ContentLines()) bytes += line.toUtf8() + '\n';
     try {
         Tavo::WriteFileAtomically(APath.toStdString(), std::string_view(bytes.constData(), bytes.size()));
-    } catch (const Orvanda::OrvException&) {
+    } catch (const Orvanda::OrvException& e) {
+        if (AError) *AError = e.Message();
         return false;
     }
     return true;

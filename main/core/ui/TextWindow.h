@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <string>
+
 class QPlainTextEdit;
 class QStackedLayout;
 class QTableWidget;
@@ -28,8 +30,9 @@ public:
 
     // Writes the text (modes 0 and 1) or the table (mode 2: one line per row, every cell followed
     // by a tab) as UTF-8 with LF line ends, atomically. False when it cannot be written (the old
-    // file then stays as it was); other modes write nothing and answer true.
-    bool SaveToFile(const QString& APath) const;
+    // file then stays as it was, the reason in AError when given); other modes write nothing and
+    // answer true.
+    bool SaveToFile(const QString& APath, std::string* AError = nullptr) const;
     // The lines SaveToFile writes.
     QStringList ContentLines() const;
 

@@ -84,14 +84,17 @@ std::string XMLExporter::ToText() const {
     return out;
 }
 
-bool XMLExporter::Save(const std::string& AFileName) const {
+bool XMLExporter::Save(const std::string& AFileName, std::string* AError) const {
     try {
-        WriteFileAtomically(AFileName, ToText());
+        SaveOrThrow(AFileName);
         return true;
-    } catch (const Orvanda::OrvException&) {
+    } catch (const Orvanda::OrvException& e) {
+        if (AError) *AError = e.Message();
         return false;
     }
 }
+
+void XMLExporter::SaveOrThrow(const std::string& AFileName) const { WriteFileAtomically(AFileName, ToText()); }
 
 XMLNode XMLExporter::AddSection(const std::string& AName) {
     CurrentNode = FSectionParent.append_child(AName.c_str());

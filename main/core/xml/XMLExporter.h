@@ -38,8 +38,11 @@ public:
     bool Open(const std::string& AFileName, const std::string& ASection);
 
     // Writes the whole document (from the root) in the file frame. The file is replaced only
-    // after everything was written; on failure the old file stays and the result is false.
-    bool Save(const std::string& AFileName) const;
+    // after everything was written; on failure the old file stays, the result is false and AError,
+    // when given, says why (a read-only file, a missing folder).
+    bool Save(const std::string& AFileName, std::string* AError = nullptr) const;
+    // Save that throws OrvEIOError with that reason.
+    void SaveOrThrow(const std::string& AFileName) const;
 
     // The document as the bytes Save writes.
     std::string ToText() const;

@@ -5,6 +5,7 @@
 #include "main/seismogram/document/SignalFile.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/ExceptionMessage.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Numbers.h"
@@ -36,9 +37,21 @@ private:
     std::ostringstream FStream;
 };
 
+// The message of the exception being handled, for a caller that asked for the reason of a failure.
+void KeepReason(std::string* AError) {
+    if (AError) CurrentExceptionMessage(*AError);
+}
+
+bool SaveSignalFile(const Orvanda::TavoSignalFile& AFile, const std::string& AFileName, std::string* AError) {
+    std::string error;
+    if (AFile.Save(AFileName, error)) return true;
+    if (AError) *AError = error;
+    return false;
+}
+
 } // namespace
 
-bool SignalFile::ExportQSF(const std::string& AFileName) {
+bool SignalFile::ExportQSF(const std::string& AFileName, std::string* AError) {
     try {
         signalprocessing& container = *GetContainer();
         Orvanda::TavoSignalFile file;
@@ -82,14 +95,16 @@ bool SignalFile::ExportQSF(const std::string& AFileName) {
             file.AddDataBlock(samples.data(), samples.size() * sizeof(double));
         }
         header.Channels = file.ChannelCount();
-        return file.Save(AFileName);
+        return SaveSignalFile(file, AFileName, AError);
     } catch (...) {
+        KeepReason(AError);
         return false;
     }
 }
 
 bool SignalFile::ExportChannelWindows(const std::string& AFileName, const std::vector<unsigned>& AChannels,
-                                      bool AHeader, const std::string& AStartName, const std::string& AEndName) {
+                                      bool AHeader, const std::string& AStartName, const std::string& AEndName,
+                                      std::string* AError) {
     const bool reverse = CurrentPreferences().Checked("ReverseOrientation");
     std::string text;
     for (const unsigned channel : AChannels) {
@@ -116,6 +131,7 @@ bool SignalFile::ExportChannelWindows(const std::string& AFileName, const std::v
     try {
         WriteFileAtomically(AFileName, text);
     } catch (const Orvanda::OrvEIOError&) {
+        KeepReason(AError);
         return false;
     }
     return true;
@@ -131,7 +147,7 @@ void SignalFile::ExportChannelText(unsigned AChannel, const std::string& AFileNa
     WriteFileAtomically(AFileName, text);
 }
 
-bool SignalFile::SaveNetTemplate(const std::string& AFileName) {
+bool SignalFile::SaveNetTemplate(const std::string& AFileName, std::string* AError) {
     std::string text = IntToStr(FNetwork.GetCount()) + "\r\n";
     for (int row = 0; row < FNetwork.GetCount(); ++row) {
         const unsigned channel = static_cast<unsigned>(FNetwork.GetIdentByRow(row) - 1);
@@ -142,6 +158,7 @@ bool SignalFile::SaveNetTemplate(const std::string& AFileName) {
     try {
         WriteFileAtomically(AFileName, text);
     } catch (const Orvanda::OrvEIOError&) {
+        KeepReason(AError);
         return false;
     }
     return true;
@@ -181,10 +198,13 @@ bool SignalFile::LoadNetTemplate(const std::string& AFileName) {
     return true;
 }
 
-bool SignalFile::WriteMarkersToQSF(const std::string& AFileName) {
+bool SignalFile::WriteMarkersToQSF(const std::string& AFileName, std::string* AError) {
     try {
         Orvanda::TavoSignalFile file;
-        if (!file.Load(AFileName)) return false;
+        if (!file.Load(AFileName)) {
+            if (AError) *AError = file.ErrorText;
+            return false;
+        }
         // Records of a 1.0 file carry no marker slots: nothing could be stored, so say so.
         if (file.Version < QSFFirstMarkerVersion) return false;
         const unsigned last = GetMaxChannel();
@@ -214,8 +234,9 @@ bool SignalFile::WriteMarkersToQSF(const std::string& AFileName) {
                     }
             }
         }
-        return file.Save(AFileName);
+        return SaveSignalFile(file, AFileName, AError);
     } catch (...) {
+        KeepReason(AError);
         return false;
     }
 }

@@ -302,23 +302,27 @@ public:
 
     // ---- exports ------------------------------------------------------------------------------
     // The waveform (raw samples of the channels the network knows) as a signal file of the
-    // program's own format; false on any failure (no exception leaves it).
-    bool ExportQSF(const std::string& AFileName);
+    // program's own format; false on any failure (no exception leaves it), with the reason in
+    // AError when given.
+    bool ExportQSF(const std::string& AFileName, std::string* AError = nullptr);
     // The raw samples between two markers of each listed channel, one line each (channels without
-    // a valid pair inside the channel get none). False when the file cannot be written; a channel
-    // the network lacks throws and leaves the old file.
+    // a valid pair inside the channel get none). False when the file cannot be written (the reason
+    // in AError when given); a channel the network lacks throws and leaves the old file.
     bool ExportChannelWindows(const std::string& AFileName, const std::vector<unsigned>& AChannels, bool AHeader,
-                              const std::string& AStartName, const std::string& AEndName);
+                              const std::string& AStartName, const std::string& AEndName,
+                              std::string* AError = nullptr);
     // Time and raw sample of every sample of a channel; OrvEIOError when it cannot be written.
     void ExportChannelText(unsigned AChannel, const std::string& AFileName, const std::string& ASeparator);
-    // The network's Checked and Polarity states; false when the file cannot be written.
-    bool SaveNetTemplate(const std::string& AFileName);
+    // The network's Checked and Polarity states; false when the file cannot be written (the reason
+    // in AError when given).
+    bool SaveNetTemplate(const std::string& AFileName, std::string* AError = nullptr);
     // Applies a template to the keys that exist; false when the file cannot be read or is not a
     // complete template (then nothing is applied).
     bool LoadNetTemplate(const std::string& AFileName);
     // Copies the definition's markers into the 50 marker slots of each channel of the signal file
-    // at the path and saves it; false on any failure.
-    bool WriteMarkersToQSF(const std::string& AFileName);
+    // at the path and saves it; false on any failure, with the reason of a failed read or write in
+    // AError when given.
+    bool WriteMarkersToQSF(const std::string& AFileName, std::string* AError = nullptr);
 
 private:
     void Changed();

@@ -366,13 +366,16 @@ int TfmMBI::QuerySaveDefinition() {
         return IDCANCEL;
     }
     SetModified(false);
+    std::string reason;
     if (CurrentPreferences().Checked("AutosaveMarkers") && Document.GetFileType().find("QSF") != std::string::npos &&
-        !WriteMarkersToQSF(FilePath.toStdString()))
-        ShowWarning("Unable export marker data to " + FilePath.toStdString() + ".");
+        !WriteMarkersToQSF(FilePath.toStdString(), &reason))
+        ShowWarningBecause("Unable export marker data to " + FilePath.toStdString() + ".", reason);
     return IDYES;
 }
 
-bool TfmMBI::WriteMarkersToQSF(const std::string& APath) { return Document.WriteMarkersToQSF(APath); }
+bool TfmMBI::WriteMarkersToQSF(const std::string& APath, std::string* AError) {
+    return Document.WriteMarkersToQSF(APath, AError);
+}
 
 bool TfmMBI::FormCloseQuery() {
     if (!Modified) return true;

@@ -85,7 +85,7 @@ public:
     // IDNO without asking when nothing is modified; otherwise asks and writes on Yes.
     int QuerySaveDefinition();
     // Copies the definition's markers into the marker slots of the signal file at the path.
-    bool WriteMarkersToQSF(const std::string& APath);
+    bool WriteMarkersToQSF(const std::string& APath, std::string* AError = nullptr);
     void SetModified(bool AValue);
     // Refreshes the visible tab (seismograms, network map or processing list).
     void PControlChange();

@@ -318,7 +318,9 @@ void TfmMBI::ToggleChannels(const std::string& AText) {
 }
 
 void TfmMBI::SaveTemplate(const std::string& APath) {
-    if (!Document.SaveNetTemplate(APath)) ShowWarning("The template " + APath + " could not be written.");
+    std::string reason;
+    if (!Document.SaveNetTemplate(APath, &reason))
+        ShowWarningBecause("The template " + APath + " could not be written.", reason);
     RefreshTemplateList();
 }
 

@@ -32,8 +32,9 @@ void TfmMBI::ExportMarkerWindows(const std::string& AFileName, const std::string
     Document.GetNetwork().GetIdents(idents);
     for (unsigned ident : idents)
         if (ident >= 1) channels.push_back(ident - 1);
-    if (!Document.ExportChannelWindows(AFileName, channels, AHeader, pair.Begin, pair.End))
-        ShowWarning("Failed to export file: " + AFileName);
+    std::string reason;
+    if (!Document.ExportChannelWindows(AFileName, channels, AHeader, pair.Begin, pair.End, &reason))
+        ShowWarningBecause("Failed to export file: " + AFileName, reason);
 }
 
 namespace {

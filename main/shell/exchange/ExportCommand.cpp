@@ -122,7 +122,9 @@ void ExportTextWindow(QWidget* AOwner, TfmTextWindow& AWindow) {
     const QString file = ChooseExportFile(AOwner, QString::fromLatin1(target.Title), QString::fromLatin1(target.Filter),
                                           QString::fromLatin1(target.Extension), QString::fromLatin1(target.Name));
     if (file.isEmpty()) return;
-    if (!AWindow.SaveToFile(file)) Tavo::ShowWarning("Unable to export file: " + file.toStdString() + ".");
+    std::string reason;
+    if (!AWindow.SaveToFile(file, &reason))
+        Tavo::ShowWarningBecause("Unable to export file: " + file.toStdString() + ".", reason);
 }
 
 void ExportSeismogramWindow(QWidget* AOwner, TfmMBI& AWindow) {
@@ -148,11 +150,12 @@ void ExportSeismogramWindow(QWidget* AOwner, TfmMBI& AWindow) {
             .toStdString();
     };
 
+    std::string reason;
     if (dialog.ExportMarkers->isChecked()) {
-        if (AWindow.WriteMarkersToQSF(signalFile))
+        if (AWindow.WriteMarkersToQSF(signalFile, &reason))
             Tavo::ShowInfo("Operation finished successfully.");
         else
-            Tavo::ShowWarning("Unable export marker data to " + signalFile + ".");
+            Tavo::ShowWarningBecause("Unable export marker data to " + signalFile + ".", reason);
     } else if (dialog.ExportSignal->isChecked()) {
         const std::string file = choose("Export file", textFilter, "txt");
         if (!file.empty()) AWindow.ExportCurrentChannel(file, separator);
@@ -178,9 +181,9 @@ void ExportSeismogramWindow(QWidget* AOwner, TfmMBI& AWindow) {
     } else if (dialog.ExportAsQSF->isChecked()) {
         const std::string file = choose("Export signal as QSF file", QStringLiteral("Tavo signal file (*.qsf)|*.qsf"), "qsf");
         if (file.empty()) return;
-        if (document.ExportQSF(file))
+        if (document.ExportQSF(file, &reason))
             Tavo::ShowInfo("File has been exported to: " + file);
         else
-            Tavo::ShowWarning("Unable to export waveform data to QSF file: " + file + ".");
+            Tavo::ShowWarningBecause("Unable to export waveform data to QSF file: " + file + ".", reason);
     }
 }

@@ -41,8 +41,9 @@ void ImportBrennikNetwork(QWidget* AOwner, TfmNETInfo* ANetworkWindow) {
                                       "Network configuration file (*.ncf)|*.ncf", "ncf",
                                       QFileInfo(source).fileName() + QStringLiteral(".ncf"));
     if (target.isEmpty()) return;
-    if (!ImportNetworkFile(source.toStdString(), target.toStdString())) {
-        Tavo::ShowWarningWith(UnableToImportWarning, source.toStdString());
+    std::string reason;
+    if (!ImportNetworkFile(source.toStdString(), target.toStdString(), &reason)) {
+        Tavo::ShowWarningBecause(Tavo::InsertIntoWarning(UnableToImportWarning, source.toStdString()), reason);
         return;
     }
     if (ANetworkWindow) {

@@ -4,5 +4,5 @@
 #include <string>
 
 // False when the ".NET" file does not exist or cannot be converted (the destination then stays as
-// it was); the operator name is the preference "DefaultOperator".
-bool ImportNetworkFile(const std::string& ANetFile, const std::string& ANcfFile);
+// it was, and AError, when given, says why); the operator name is the preference "DefaultOperator".
+bool ImportNetworkFile(const std::string& ANetFile, const std::string& ANcfFile, std::string* AError = nullptr);

@@ -185,9 +185,11 @@ void MarkerEditorPage::BuildEditorPanel() {
     NewMarkerUseSMT = check("NewMarkerUseSMT", "Use in SMT inversion", false);
     NewMarkerRefraction = check("NewMarkerRefraction", "Refracted wave", true);
     NewMarkerRefractionTop = check("NewMarkerRefractionTop", "Refracted from top", true);
-    NewMarkerAdditionalDistance = MakeSpin<QDoubleSpinBox>("NewMarkerAdditionalDistance", 0, 10000, 10, 200);
+    NewMarkerAdditionalDistance = MakeSpin<QDoubleSpinBox>(
+        "NewMarkerAdditionalDistance", Tavo::MarkerAdditionalDistanceMin, Tavo::MarkerAdditionalDistanceMax, 10, 200);
     NewMarkerAdditionalDistance->setDecimals(3);
-    NewMarkerTakeoff = MakeSpin<QDoubleSpinBox>("NewMarkerTakeoff", 0, 90, 1, 70);
+    NewMarkerTakeoff =
+        MakeSpin<QDoubleSpinBox>("NewMarkerTakeoff", Tavo::MarkerTakeoffMin, Tavo::MarkerTakeoffMax, 1, 70);
     NewMarkerTakeoff->setDecimals(1);
     NewMarkerShortcut = new QComboBox(PanelAddNewMarker);
     NewMarkerShortcut->setObjectName(QStringLiteral("NewMarkerShortcut"));
@@ -472,12 +474,14 @@ void MarkerEditorPage::ExportXMLButtonClick() {
     if (files.isEmpty()) return;
     const std::string file = ToStd(files.first());
     bool saved = false;
+    std::string reason;
     try {
-        saved = Tavo::GlobalMarkers->SaveXML(file);
-    } catch (const Orvanda::OrvException&) {
+        saved = Tavo::GlobalMarkers->SaveXML(file, &reason);
+    } catch (const Orvanda::OrvException& e) {
         saved = false;
+        reason = e.Message();
     }
-    if (!saved) Tavo::ShowWarning("The marker definitions could not be exported to " + file + ".");
+    if (!saved) Tavo::ShowWarningBecause("The marker definitions could not be exported to " + file + ".", reason);
 }
 
 void MarkerEditorPage::ImportMarkerSettings(const QString& AFileName, bool AQuiet) {

@@ -662,15 +662,16 @@ void TfmNETInfo::mCopyNetFileExecute() {
     QString name = dialog.Filename->text();
     if (!name.contains(QLatin1String(".ncf"))) name += QLatin1String(".ncf");
     const QString target = NetworkFolderPath(name);
-    if (!source.isEmpty() && !target.isEmpty() && CopyNetFile(source, target)) {
+    std::string reason;
+    if (!source.isEmpty() && !target.isEmpty() && CopyNetFile(source, target, &reason)) {
         Tavo::ShowInfo(ToStd(source) + " has been succesfully copied to: " + ToStd(target));
         RefreshNetFileList();
     } else {
-        Tavo::ShowWarning("File has not been copied.");
+        Tavo::ShowWarningBecause("File has not been copied.", reason);
     }
 }
 
-bool TfmNETInfo::CopyNetFile(const QString& ASource, const QString& ATarget) {
+bool TfmNETInfo::CopyNetFile(const QString& ASource, const QString& ATarget, std::string* AError) {
     if (ASource == ATarget) {
         Tavo::ShowWarning("Source and destination filename are the same. Please specify a different name.");
         return false;
@@ -678,7 +679,8 @@ bool TfmNETInfo::CopyNetFile(const QString& ASource, const QString& ATarget) {
     try {
         Tavo::WriteFileAtomically(ToStd(ATarget), Tavo::ReadWholeFile(ToStd(ASource)));
         return true;
-    } catch (const Orvanda::OrvException&) {
+    } catch (const Orvanda::OrvException& e) {
+        if (AError) *AError = e.Message();
         return false;
     }
 }

@@ -104,8 +104,8 @@ public:
     void mRemoveNCFFileExecute();
 
     // Copies a network file (bytes, written atomically over a target of that name); false, with a
-    // warning for the same path, when it cannot.
-    static bool CopyNetFile(const QString& ASource, const QString& ATarget);
+    // warning for the same path, when it cannot (the reason of a failed copy in AError when given).
+    static bool CopyNetFile(const QString& ASource, const QString& ATarget, std::string* AError = nullptr);
 
     // The window's icon of a file that loads.
     static QIcon LoadedFileIcon();

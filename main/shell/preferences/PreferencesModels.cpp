@@ -104,8 +104,8 @@ void TfmPreferences::ExportTomoXML() {
     if (file.empty()) return;
     try {
         FVelocityModel->ExportXML(file);
-    } catch (const Orvanda::OrvException&) {
-        Tavo::ShowWarning("An error occurred while exporting tomography model to XML file.");
+    } catch (const Orvanda::OrvException& e) {
+        Tavo::ShowWarningBecause("An error occurred while exporting tomography model to XML file.", e.Message());
     }
 }
 
@@ -178,5 +178,7 @@ void TfmPreferences::ExportMapButtonClick() {
         this, QStringLiteral("Export map as XML file"), QString::fromStdString(Tavo::GetDirectory(Tavo::dkOutput)),
         QStringLiteral("Extended Markup Language (*.xml)|*.xml"), QStringLiteral("xml"), 1, QStringLiteral("map")));
     if (file.empty()) return;
-    if (!FMapOverlay->ExportXML(file)) Tavo::ShowWarning("An error occurred while exporting map to XML file..");
+    std::string reason;
+    if (!FMapOverlay->ExportXML(file, &reason))
+        Tavo::ShowWarningBecause("An error occurred while exporting map to XML file..", reason);
 }

@@ -35,8 +35,9 @@ bool IsFolder(const std::string& APath) {
     return !APath.empty() && ::stat(APath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Copies a file through a temporary name beside the target, then renames it over the target;
-// the result is readable by everyone and executable by no one. Throws OrvEIOError.
+// Copies a file through a temporary name beside the target, then renames it over the target; a
+// new file is readable by everyone and executable by no one, an existing one keeps its permission
+// bits. Throws OrvEIOError.
 void CopyFileAtomically(const std::string& ASource, const std::string& ATarget) {
     const int fd = ::open(ASource.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw Orvanda::OrvEIOError(("Cannot open file " + ASource).c_str());

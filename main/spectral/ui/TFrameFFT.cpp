@@ -1,7 +1,9 @@
 // The spectral frame's construction: its controls, pages, actions and menus, and its lifetime.
 #include "main/spectral/ui/TFrameFFT.h"
 
+#include "main/core/OrvException.h"
 #include "main/core/dsp/SignalProcessing.h"
+#include "main/core/platform/SettingsStore.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/OwnerDrawMenuStyle.h"
@@ -221,7 +223,12 @@ TFrameFFT::TFrameFFT(QWidget* AOwner) : QWidget(AOwner) {
     static_cast<QComboBox*>(OptionControl("cbTaperTypeDisplacement"))->setCurrentIndex(0);
     Closing = false;
     LoadSettings();
-    SaveSettings();
+    // Written straight back. A store that cannot be written (one the user made read-only) has been
+    // reported once by the preferences' write-back at start-up; a second box would say no more.
+    try {
+        SaveSpectralSettings(Settings(), ControlSettings());
+    } catch (const Orvanda::OrvException&) {
+    }
     OutputSortColumn = 0;
     OutputSortAscending = true;
     ColumnMean.fill(0);

@@ -92,13 +92,13 @@ TEST_F(DefinitionTest, NumbersWithADecimalCommaAreRead) {
 }
 
 TEST_F(DefinitionTest, ValuesThatAreNoFiniteNumberAreRefusedNamingSectionAndKey) {
-    const struct {
-        const char* Text;
-    } cases[] = {{"abc"}, {"nan"}, {"inf"}, {"1e999"}, {"1.5.2"}};
-    for (const auto& c : cases) {
-        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, std::string("[03]\r\nPo=") + c.Text + "\r\n");
+    // 1e397 written with a long mantissa and a negative exponent is as much too large as 1e999.
+    const std::string e397 = "1" + std::string(400, '0') + "e-3";
+    for (const std::string& text : {std::string("abc"), std::string("nan"), std::string("inf"), std::string("1e999"),
+                                    std::string("1.5.2"), std::string("1e397"), e397, "-" + e397}) {
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[03]\r\nPo=" + text + "\r\n");
         const std::string message = MessageOf<Orvanda::OrvEConversionError>([&] { doc->ReadMarker(3, "Po", -1); });
-        EXPECT_NE(message.find("[03]"), std::string::npos) << c.Text << ": " << message;
+        EXPECT_NE(message.find("[03]"), std::string::npos) << text << ": " << message;
         EXPECT_NE(message.find("Po"), std::string::npos) << message;
     }
 }
@@ -153,6 +153,32 @@ TEST_F(DefinitionTest, AFailedSaveLeavesTheOldFile) {
     Testing::WithFileSizeLimit(64, [&] { EXPECT_THROW(doc->WriteDefinition(), Orvanda::OrvEIOError); });
     EXPECT_EQ(ReadText(DefinitionPath()), "[Info]\r\nX=1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1) << "no temporary file left";
+}
+
+// A definition kept elsewhere behind a link is saved into the file the link names; one the user
+// made read-only is refused with a message that says so and stays as it was.
+TEST_F(DefinitionTest, SavingKeepsLinksAndRefusesReadOnlyDefinitions) {
+    const std::string kept = Dir.File("kept/event.qci");
+    std::filesystem::create_directories(Dir.Path() / "kept");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        WriteText(kept, "[Info]\r\nX=1\r\n");
+        std::filesystem::permissions(kept, readOnly ? std::filesystem::perms(0444) : std::filesystem::perms(0640));
+        std::filesystem::remove(DefinitionPath());
+        std::filesystem::create_symlink("kept/event.qci", DefinitionPath());
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[Info]\r\nX=2\r\n");
+        if (readOnly) {
+            EXPECT_EQ(MessageOf<Orvanda::OrvEIOError>([&] { doc->WriteDefinition(); }),
+                      "The file " + DefinitionPath() + " is read-only and was left unchanged.");
+            EXPECT_EQ(ReadText(kept), "[Info]\r\nX=1\r\n");
+        } else {
+            doc->WriteDefinition();
+            EXPECT_NE(ReadText(kept).find("X=2"), std::string::npos);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(DefinitionPath()));
+        EXPECT_EQ(std::filesystem::status(kept).permissions(),
+                  readOnly ? std::filesystem::perms(0444) : std::filesystem::perms(0640));
+    }
 }
 
 TEST_F(DefinitionTest, ReaderMarkersAreImportedWhereTheDefinitionHasNone) {

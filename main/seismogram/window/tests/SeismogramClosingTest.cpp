@@ -170,6 +170,8 @@ TEST_F(ClosingTest, AFailedMarkerAutosaveIsShownAndTheDefinitionStillWritten) {
     EXPECT_TRUE(Close(window)) << "no signal file at the waveform path";
     const auto messages = Reporter->Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].Text, "Unable export marker data to " + WaveformPath() + ".");
+    EXPECT_EQ(messages[1].Text, "Unable export marker data to " + WaveformPath() +
+                                    ".\nError occured during opening of file (2): No such file or directory [" +
+                                    WaveformPath() + "]");
     EXPECT_TRUE(std::filesystem::exists(DefinitionPath()));
 }

@@ -44,7 +44,9 @@ TEST(UtilitiesWindow, ExportsTheMarkerWindowsOfEveryNetworkChannel) {
     window->ExportMarkerWindows(dir.File("missing/x.txt"), "Po/Pe", true, true);
     const auto messages = window.Reporter().Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Text, "Failed to export file: " + dir.File("missing/x.txt"));
+    EXPECT_EQ(messages[0].Text, "Failed to export file: " + dir.File("missing/x.txt") +
+                                    "\nCannot create a temporary file for " + dir.File("missing/x.txt") +
+                                    ": No such file or directory");
 }
 
 // Prints to a PDF file instead of asking.

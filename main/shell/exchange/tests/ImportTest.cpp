@@ -144,6 +144,21 @@ TEST_F(Import, BadOrCancelledNetworkImportsWriteNothing) {
     EXPECT_TRUE(Window.Reporter->Messages().empty());
 }
 
+// A destination the user made read-only is left as it was, and the warning says why.
+TEST_F(Import, ANetworkImportOntoAReadOnlyFileSaysSo) {
+    const std::string target = Window.NetworkFolder() + "/kept.ncf";
+    WriteText(target, "kept");
+    std::filesystem::permissions(target, std::filesystem::perms(0444));
+    WriteText(Window.File("good.net"), NetText());
+    Dialogs.Answer(Window.File("good.net"));
+    Dialogs.Answer(target);
+    RunImport(NetChoice);
+    EXPECT_EQ(MessagesOf(Window.Reporter.Get(), Kind::Warning),
+              std::vector<std::string>{"Unable to import " + Window.File("good.net") + ". Operation aborted.\nThe file " +
+                                       target + " is read-only and was left unchanged."});
+    EXPECT_EQ(Tavo::Testing::ReadText(target), "kept");
+}
+
 // The phase and DBS imports need a seismogram window.
 TEST_F(Import, PhaseAndLocationNeedASeismogramWindow) {
     for (auto choice : {+[](TfmImport& d) { return d.ImportFromPHASE; }, +[](TfmImport& d) { return d.ImportFromDBS; }}) {

@@ -32,6 +32,7 @@
 #include <limits>
 
 #include <memory>
+#include <sys/stat.h>
 
 using Tavo::MarkerDescription;
 using Tavo::Testing::ScratchDir;
@@ -434,11 +435,28 @@ TEST_F(MarkerPage, ExportThenImportGivesTheSameSet) {
     EXPECT_TRUE(Reporter->Messages().empty());
 }
 
+// One warning that says what failed and why; a file the user made read-only is left as it was.
 TEST_F(MarkerPage, AnExportThatCannotBeWrittenSaysSo) {
-    const std::string file = Dir.File("missing-folder/markers.xml");
-    AnswerFileDialog(QString::fromStdString(file));
-    Click(Page->ExportXMLButton);
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"The marker definitions could not be exported to " + file + "."});
+    const std::string readOnly = Dir.File("kept.xml");
+    Tavo::Testing::WriteText(readOnly, "kept");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    const struct {
+        std::string File;
+        std::string Reason;
+    } cases[] = {
+        {Dir.File("missing-folder/markers.xml"),
+         "Cannot create a temporary file for " + Dir.File("missing-folder/markers.xml") + ": No such file or directory"},
+        {readOnly, "The file " + readOnly + " is read-only and was left unchanged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        Reporter->ClearMessages();
+        AnswerFileDialog(QString::fromStdString(c.File));
+        Click(Page->ExportXMLButton);
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"The marker definitions could not be exported to " + c.File +
+                                                       ".\n" + c.Reason});
+    }
+    EXPECT_EQ(Tavo::Testing::ReadText(readOnly), "kept");
 }
 
 TEST_F(MarkerPage, BadMarkerFilesWarnAndLeaveTheSet) {

@@ -541,7 +541,8 @@ TEST_F(NetworkWindow, ACopyThatCannotBeWrittenLeavesTheFilesAlone) {
                            ADialog.accept();
                        }});
     });
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"File has not been copied."});
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{"File has not been copied.\nCannot write " + Path("old.ncf") + ": File too large"});
     EXPECT_EQ(Tavo::Testing::ReadText(Path("old.ncf")), before);
     EXPECT_EQ(Window->NetFileCount, 2);
 }

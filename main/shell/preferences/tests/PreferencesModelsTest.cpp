@@ -240,8 +240,11 @@ TEST_F(PreferencesModelsTest, ExportsParseBack) {
     Click("ExportMapButton");
     const std::vector<std::string> warnings = Warnings();
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "An error occurred while exporting tomography model to XML file.");
-    EXPECT_EQ(warnings[1], "An error occurred while exporting map to XML file..");
+    const std::string noFolder = ": No such file or directory";
+    EXPECT_EQ(warnings[0], "An error occurred while exporting tomography model to XML file.\nCannot create a temporary "
+                           "file for " + Dir.File("no/such/folder/model.xml") + noFolder);
+    EXPECT_EQ(warnings[1], "An error occurred while exporting map to XML file..\nCannot create a temporary file for " +
+                               Dir.File("no/such/folder/map.xml") + noFolder);
 }
 
 TEST_F(PreferencesModelsTest, MapButtonsLoadRemoveAndKeepTheOverlayOnFailure) {
