@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <utility>
 #include <sys/stat.h>
@@ -63,7 +64,42 @@ LineKind ParseLine(std::string_view ALine, std::string_view& AName, std::string_
     return AName.empty() ? LineKind::Nothing : LineKind::Value;
 }
 
+bool IsAllowedControl(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 } // namespace
+
+std::string IniTextProblem(std::string_view AText) {
+    std::size_t lines = 0, odd = 0, read = 0, controlled = 0;
+    std::string firstControl;
+    ForEachTextLine(AText, [&](std::string_view ALine) {
+        ++lines;
+        const auto control = std::find_if(ALine.begin(), ALine.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && !IsAllowedControl(static_cast<unsigned char>(c));
+        });
+        if (control != ALine.end()) {
+            ++odd;
+            if (controlled++ == 0) {
+                char code[8];
+                std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*control));
+                firstControl = std::string(code) + " on line " + std::to_string(lines);
+            }
+            return;
+        }
+        std::string_view name, value;
+        if (ParseLine(ALine, name, value) != LineKind::Nothing) {
+            ++read;
+            return;
+        }
+        const std::size_t first = ALine.find_first_not_of(" \t\v\f");
+        if (first != std::string_view::npos && ALine[first] != ';') ++odd;
+    });
+    if (odd <= read) return std::string();
+    std::string problem = std::to_string(odd) + " of its " + std::to_string(lines) +
+                          " lines are neither a section, a value nor a comment";
+    if (controlled > 0)
+        problem += " (" + std::to_string(controlled) + " with control characters, the first " + firstControl + ")";
+    return problem;
+}
 
 bool IsStorableKeyName(std::string_view AKey) {
     return !AKey.empty() && !HasLineBreak(AKey) && AKey.find('=') == std::string_view::npos &&
@@ -280,6 +316,27 @@ void IniFile::DeleteKey(std::string_view ASection, std::string_view AKey) {
     Forget(gone.Value);
 }
 
+void IniFile::OrderSections(const std::vector<std::string>& ANames) {
+    std::vector<std::size_t> order;
+    order.reserve(ANames.size());
+    std::vector<bool> taken(FSections.size(), false);
+    for (const std::string& name : ANames) {
+        const Section* s = FindSection(name);
+        const std::size_t i = s ? static_cast<std::size_t>(s - FSections.data()) : FSections.size();
+        if (i == FSections.size() || taken[i])
+            throw Orvanda::OrvEWrongOperation(("IniFile: the section '" + name + "' cannot be placed.").c_str());
+        taken[i] = true;
+        order.push_back(i);
+    }
+    if (order.size() != FSections.size()) throw Orvanda::OrvEWrongOperation("IniFile: an order must name every section.");
+    std::vector<Section> sections;
+    sections.reserve(FSections.size());
+    for (const std::size_t i : order) sections.push_back(std::move(FSections[i]));
+    FSections = std::move(sections);
+    ReindexSections();
+    FLastSection.Store(0);
+}
+
 void IniFile::Clear() {
     FSections.clear();
     FIndex.Clear();
@@ -292,8 +349,8 @@ void IniFile::SetText(std::string_view ABytes) {
     std::string text;
     if (IsAscii(ABytes))
         text.assign(ABytes);
-    else
-        text = FEncoding == IniEncoding::Windows1250 ? DecodeFileText(ABytes) : DecodeText(ABytes);
+    else if (!DecodeUtf16(ABytes, text))
+        text = FEncoding == IniEncoding::Windows1250 ? DecodeFileText(ABytes) : DecodeUtf8FileText(ABytes);
     Clear();
     FText = std::move(text);
     Parse();

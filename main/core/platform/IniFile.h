@@ -14,19 +14,30 @@
 namespace Tavo {
 
 // How a kind of file is read and written.
+// Either kind reads UTF-16 after its byte-order mark (what an editor saves as "Unicode").
 enum class IniEncoding {
-    // Files the program writes in UTF-8 (solution files, the settings store): read as UTF-8 when
-    // valid (a byte-order mark dropped), else as Windows-1250; written in UTF-8.
+    // Files the program writes in UTF-8 (solution files, the settings store): read as UTF-8 (a
+    // byte-order mark dropped), a line that is no valid UTF-8 alone as Windows-1250, a file that is
+    // mostly no UTF-8 as Windows-1250 (DecodeUtf8FileText); written in UTF-8.
     Utf8,
     // Files of the Windows-1250 kinds (signal definitions, network configurations): read as
-    // Windows-1250 unless they start with the UTF-8 byte-order mark; written in Windows-1250 when
-    // the code page holds every character, else as UTF-8 after the byte-order mark.
+    // Windows-1250 unless they start with a byte-order mark; written in Windows-1250 when the code
+    // page holds every character, else as UTF-8 after the byte-order mark (EncodeFileText).
     Windows1250
 };
 
 // True for a text that can be stored as a key name: not empty, no line break, no '=', no blank at
 // either end, not starting with '[' or ';' (which would read back as a section or a comment).
 bool IsStorableKeyName(std::string_view AKey);
+
+// Why decoded file text cannot be taken as INI text, or an empty text when it can. Reading such a
+// text would find next to nothing in it, and writing the document back would lose the file. The
+// test is narrow, so that a file edited by hand with an odd line or a stray byte still reads: the
+// text does not parse when its odd lines outnumber the sections and values it holds. A line is
+// odd when it is neither blank, a comment, a section header nor name=value, or when it holds a
+// control character other than tab, line feed, carriage return, vertical tab and form feed
+// (binary data, UTF-16 without its mark).
+std::string IniTextProblem(std::string_view AText);
 
 class IniFile {
 public:
@@ -82,6 +93,9 @@ public:
     void DeleteKey(std::string_view ASection, std::string_view AKey);
     // Removes everything.
     void Clear();
+    // Puts the sections in the order of ANames, which names every section once (in any case);
+    // throws OrvEWrongOperation (and changes nothing) for any other list.
+    void OrderSections(const std::vector<std::string>& ANames);
 
     // Replaces the contents with parsed file text (bytes read as the encoding says).
     void SetText(std::string_view ABytes);

@@ -2,9 +2,19 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/platform/AtomicFile.h"
+#include "main/core/platform/FileLock.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace Tavo {
 
@@ -63,7 +73,112 @@ void CheckName(std::string_view AName) {
     if (AName.empty()) throw Orvanda::OrvEWrongOperation("Settings: a value needs a name.");
 }
 
+std::string LockFileOf(const std::string& AFileName) { return AFileName + ".lock"; }
+
+void MakeFolderOf(const std::string& AFileName) {
+    const std::size_t slash = AFileName.rfind('/');
+    if (slash != std::string::npos && slash > 0) ForceDirectories(AFileName.substr(0, slash));
+}
+
+[[noreturn]] void ThrowDoesNotParse(const std::string& AFileName, const std::string& AProblem) {
+    const std::string text = "The settings file " + AFileName + " does not parse: " + AProblem + ".";
+    throw Orvanda::OrvEConversionError(text.c_str());
+}
+
+// The store as its file holds it now; none when there is no file. Throws OrvEIOError when the file
+// cannot be read and OrvEConversionError when it does not parse.
+std::optional<IniFile> ReadStoreFile(const std::string& AFileName) {
+    struct stat st {};
+    if (AFileName.empty() || (::stat(AFileName.c_str(), &st) != 0 && errno == ENOENT)) return std::nullopt;
+    const std::string bytes = ReadWholeFile(AFileName);
+    std::string text;
+    if (HasUtf16Mark(bytes) && !DecodeUtf16(bytes, text)) ThrowDoesNotParse(AFileName, "it is no well-formed UTF-16 text");
+    text = DecodeUtf8FileText(bytes);
+    const std::string problem = IniTextProblem(text);
+    if (!problem.empty()) ThrowDoesNotParse(AFileName, problem);
+    IniFile ini;
+    ini.SetText(text);
+    return ini;
+}
+
+// True when two stored values hold the same text (also in other escaped spellings, as a file
+// edited by hand may have them).
+bool SameStoredText(std::string_view A, std::string_view B) {
+    return A == B || UnescapeSettingsText(A) == UnescapeSettingsText(B);
+}
+
+// Applies to ATarget what changed from ABase to AWork: values set to another text, values
+// deleted, and sections erased (of those only the values ABase knew go, so a value that another
+// writer added stays with its section). Answers the number of changes; a null ATarget only counts.
+std::size_t ApplyChanges(const IniFile& ABase, const IniFile& AWork, IniFile* ATarget) {
+    std::size_t changes = 0;
+    for (const std::string& section : AWork.ReadSections()) {
+        const bool known = ABase.SectionExists(section);
+        for (const std::string& key : AWork.ReadSection(section)) {
+            const std::string_view value = AWork.ReadView(section, key, "");
+            if (known && ABase.ValueExists(section, key) && SameStoredText(ABase.ReadView(section, key, ""), value))
+                continue;
+            ++changes;
+            if (ATarget) ATarget->WriteString(section, key, value);
+        }
+        if (!known) continue;
+        for (const std::string& key : ABase.ReadSection(section)) {
+            if (AWork.ValueExists(section, key)) continue;
+            ++changes;
+            if (ATarget) ATarget->DeleteKey(section, key);
+        }
+    }
+    for (const std::string& section : ABase.ReadSections()) {
+        if (AWork.SectionExists(section)) continue;
+        ++changes;
+        if (!ATarget) continue;
+        for (const std::string& key : ABase.ReadSection(section)) ATarget->DeleteKey(section, key);
+        if (ATarget->ReadSection(section).empty()) ATarget->EraseSection(section);
+    }
+    return changes;
+}
+
+// Puts ATarget's sections in AWork's order, as a single program's write would have them (the
+// list of marker definitions is the order of its keys); a section only ATarget has, written by
+// another program, stays after the section it follows there.
+void FollowSectionOrder(const IniFile& AWork, IniFile& ATarget) {
+    const std::vector<std::string> target = ATarget.ReadSections();
+    std::vector<std::string> leading;                            // only in ATarget, before any shared one
+    std::vector<std::pair<std::string, std::string>> following; // (shared section, section only in ATarget)
+    const std::string* shared = nullptr;
+    for (const std::string& section : target) {
+        if (AWork.SectionExists(section))
+            shared = &section;
+        else if (shared)
+            following.emplace_back(*shared, section);
+        else
+            leading.push_back(section);
+    }
+    std::vector<std::string> order = leading;
+    for (const std::string& section : AWork.ReadSections()) {
+        if (!ATarget.SectionExists(section)) continue;
+        order.push_back(section);
+        for (const auto& [after, own] : following)
+            if (SameText(after, section)) order.push_back(own);
+    }
+    ATarget.OrderSections(order);
+}
+
 } // namespace
+
+std::string SetAsideSettingsFile(const std::string& AFileName, std::string_view AWhy) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = AFileName + "." + std::string(AWhy) + "-" + stamp;
+    std::string target = base;
+    // Two failures within one second keep both copies.
+    for (int n = 2; ::access(target.c_str(), F_OK) == 0 && n < 100; ++n) target = base + "-" + std::to_string(n);
+    if (std::rename(AFileName.c_str(), target.c_str()) != 0) return std::string();
+    return target;
+}
 
 std::string EscapeSettingsText(std::string_view AText, bool AName) {
     static const char* hex = "0123456789ABCDEF";
@@ -71,8 +186,18 @@ std::string EscapeSettingsText(std::string_view AText, bool AName) {
     out.reserve(AText.size());
     for (std::size_t i = 0; i < AText.size(); ++i) {
         const auto c = static_cast<unsigned char>(AText[i]);
+        if (c >= 0x80) {
+            // A well-formed character stays as it is; any other byte is escaped, so that the file
+            // stays UTF-8 (and is read as such) and the byte comes back as it was.
+            const std::size_t length = Utf8CharLength(AText, i);
+            if (length > 0) {
+                out.append(AText.substr(i, length));
+                i += length - 1;
+                continue;
+            }
+        }
         const bool outer = i == 0 || i + 1 == AText.size();
-        bool escape = c == '%' || c == 0x7F || (c < 0x20 && (AName || c != '\t'));
+        bool escape = c == '%' || c >= 0x7F || (c < 0x20 && (AName || c != '\t'));
         if (AName)
             escape = escape || c == '=' || c == '\\' || (i == 0 && (c == '[' || c == ';')) || (outer && c == ' ');
         if (escape) {
@@ -100,7 +225,54 @@ std::string UnescapeSettingsText(std::string_view AText) {
     return out;
 }
 
-SettingsStore::SettingsStore(std::string AFileName) : FFileName(std::move(AFileName)), FIni(FFileName) {}
+SettingsStore::SettingsStore(std::string AFileName) : FFileName(std::move(AFileName)) {
+    if (std::optional<IniFile> stored = ReadStoreFile(FFileName)) FIni = std::move(*stored);
+    FBase = FIni;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(std::string AFileName) {
+    try {
+        return std::make_unique<SettingsStore>(AFileName);
+    } catch (const Orvanda::OrvException&) {
+        if (AFileName.empty()) throw;
+    }
+    // Under the lock, so that of two programs starting on one damaged file one sets it aside and
+    // the other opens what the first left. Without a lock (a read-only folder) the file cannot be
+    // renamed either, and the attempt below says so.
+    std::optional<FileLock> lock;
+    try {
+        lock.emplace(LockFileOf(AFileName), SettingsLockWait);
+    } catch (const Orvanda::OrvException&) {
+    }
+    std::string notice;
+    try {
+        return std::make_unique<SettingsStore>(AFileName);
+    } catch (const Orvanda::OrvEConversionError& e) {
+        const std::string aside = SetAsideSettingsFile(AFileName, "unparsable");
+        if (aside.empty()) throw;
+        notice = std::string(e.Message()) + " It has been kept as " + aside +
+                 ", and the program runs with the default settings.";
+    } catch (const Orvanda::OrvException& e) {
+        const std::string aside = SetAsideSettingsFile(AFileName, "unreadable");
+        if (aside.empty()) throw;
+        notice = "The settings file " + AFileName + " cannot be read (" + e.Message() + "). It has been kept as " +
+                 aside + ", and the program runs with the default settings.";
+    }
+    auto store = std::make_unique<SettingsStore>(AFileName);
+    store->AddNotice(notice);
+    return store;
+}
+
+void SettingsStore::AddNotice(const std::string& AText) {
+    // Also logged: a write at exit has nobody left to show it to.
+    std::cerr << "Tavo: " << AText << '\n';
+    FNotices.push_back(AText);
+}
+
+std::vector<std::string> SettingsStore::TakeNotices() {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    return std::exchange(FNotices, {});
+}
 
 std::string SettingsStore::DefaultFileName() { return ConfigFolder() + "/tavo.ini"; }
 
@@ -231,9 +403,30 @@ void SettingsStore::Changed() {
 }
 
 void SettingsStore::WriteLocked() {
-    const std::size_t slash = FFileName.rfind('/');
-    if (slash != std::string::npos && slash > 0) ForceDirectories(FFileName.substr(0, slash));
-    WriteFileAtomically(FFileName, FIni.Text(), 0600);
+    if (ApplyChanges(FBase, FIni, nullptr) == 0) {
+        FDirty = false;
+        return;
+    }
+    if (FFileName.empty()) throw Orvanda::OrvEIOError("Settings: the store has no file to write to.");
+    MakeFolderOf(FFileName);
+    const FileLock lock(LockFileOf(FFileName), SettingsLockWait);
+    IniFile disk;
+    try {
+        std::optional<IniFile> stored = ReadStoreFile(FFileName);
+        disk = stored ? std::move(*stored) : FBase;
+    } catch (const Orvanda::OrvEConversionError& e) {
+        // Another writer left a file that does not parse: it is kept, and this object's view
+        // written in its place.
+        const std::string aside = SetAsideSettingsFile(FFileName, "unparsable");
+        if (aside.empty()) throw Orvanda::OrvEIOError((std::string(e.Message()) + " It cannot be set aside.").c_str());
+        AddNotice(std::string(e.Message()) + " It has been kept as " + aside +
+                  ", and the settings of this program were written in its place.");
+        disk = FBase;
+    }
+    ApplyChanges(FBase, FIni, &disk);
+    FollowSectionOrder(FIni, disk);
+    WriteFileAtomically(FFileName, disk.Text(), 0600);
+    FBase = FIni;
     FDirty = false;
 }
 
@@ -253,7 +446,8 @@ void SettingsBatch::Commit() {
 }
 
 SettingsStore& Settings() {
-    static SettingsStore* store = new SettingsStore(SettingsStore::DefaultFileName());
+    // Never destroyed: code running at exit may still write.
+    static SettingsStore* store = SettingsStore::Open(SettingsStore::DefaultFileName()).release();
     return *store;
 }
 

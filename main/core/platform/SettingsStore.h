@@ -4,10 +4,25 @@
 // mode 0600) in which every key is a section named by its path below the program's key with '\'
 // separators ("Plugins\qpl_aramis"); values of the program's key itself are in the section "\".
 // Every value is text. Names and values are escaped (%XX) so that no stored text can start a
-// section or a key. Each write goes to disk at once (atomically) unless an update batch is open.
-// Thread-safe.
+// section or a key and the file stays valid UTF-8 whatever bytes a value holds.
+//
+// Several programs may share the file (a file manager starts one per recording), so the store
+// behaves like the per-value registry it stands for. A write takes the lock file beside the store
+// (tavo.ini.lock; waiting at most SettingsLockWait), reads the file as it is on disk then, applies
+// to it only what this object changed since it last read or wrote the file (values set to another
+// text, values deleted, keys erased) and replaces the file atomically. A value this object did not
+// change keeps what is on disk, also one that another program wrote meanwhile; of two programs
+// that change one value the later write wins. A value written with the text it holds is no change,
+// nor is a key erased and written again with the same values. A file deleted or set aside since is
+// written anew from this object's view.
+// Reads answer from memory: the file as it was opened plus this object's own changes. Values that
+// other programs write later are not taken in, so that writing back controls that show the older
+// value (the preferences' Apply writes every control) does not undo them.
+// Each write goes to disk at once unless an update batch is open. Thread-safe.
 #include "main/core/platform/IniFile.h"
 
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,11 +30,21 @@
 
 namespace Tavo {
 
+// How long a write waits for another program's write to end before it fails.
+inline constexpr std::chrono::milliseconds SettingsLockWait{10000};
+
 class SettingsStore {
 public:
-    // Opens the store in AFileName (a missing file is an empty store); throws OrvEIOError when an
-    // existing file cannot be read.
+    // Opens the store in AFileName (a missing file is an empty store). The file may be UTF-8 (a line
+    // that is no UTF-8 is read alone as Windows-1250) or UTF-16 after its byte-order mark; it is
+    // written back in UTF-8. Throws OrvEIOError when an existing file cannot be read and
+    // OrvEConversionError when it does not parse (IniTextProblem, or UTF-16 that does not decode).
     explicit SettingsStore(std::string AFileName);
+    // Opens the store like the constructor, but a file that cannot be read or does not parse is
+    // first renamed aside (SetAsideSettingsFile, under the lock) so that no write replaces it, and
+    // an empty store takes its place; TakeNotices() then says so and where the file is kept.
+    // Throws like the constructor only when the file cannot be set aside.
+    static std::unique_ptr<SettingsStore> Open(std::string AFileName);
     // $XDG_CONFIG_HOME/tavo/tavo.ini (else ~/.config/tavo/tavo.ini).
     static std::string DefaultFileName();
 
@@ -36,7 +61,8 @@ public:
     double ReadFloat(std::string_view AKey, std::string_view AName, double ADefault) const;
 
     // Writes a value (creating the key); throws OrvEWrongOperation for an empty name and
-    // OrvEIOError when the file cannot be written (the stored file then stays as it was).
+    // OrvEIOError when the file cannot be locked, read or written (the stored file then stays as it
+    // was, and the change waits for the next write).
     void WriteString(std::string_view AKey, std::string_view AName, std::string_view AValue);
     // Writes the integer in decimal.
     void WriteInteger(std::string_view AKey, std::string_view AName, long long AValue);
@@ -62,16 +88,22 @@ public:
     void BeginUpdate();
     // Writes the file when the outermost batch ends and something changed; throws OrvEIOError.
     void EndUpdate();
-    // Writes the file now; throws OrvEIOError.
+    // Writes the changes not yet written now; throws OrvEIOError.
     void Flush();
     // The file of the store.
     const std::string& FileName() const { return FFileName; }
+    // What the user should hear about the file (it was set aside at opening, or by a write because
+    // another writer had left it unreadable), once each; the texts name the copy that was kept.
+    std::vector<std::string> TakeNotices();
 
 private:
     void Changed();
     void WriteLocked();
+    void AddNotice(const std::string& AText);
     std::string FFileName;
-    IniFile FIni;
+    IniFile FIni;  // what this object sees: the file as read, with its own changes
+    IniFile FBase; // the file as this object last read or wrote it
+    std::vector<std::string> FNotices;
     mutable std::recursive_mutex FLock;
     int FBatch = 0;
     bool FDirty = false;
@@ -92,12 +124,18 @@ private:
     SettingsStore* FStore;
 };
 
-// The program's settings store at DefaultFileName(), opened on first use; throws OrvEIOError
-// when the file exists but cannot be read.
+// The program's settings store at DefaultFileName(), opened on first use with
+// SettingsStore::Open (a file that cannot be used is set aside); throws like Open.
 SettingsStore& Settings();
 
-// Escapes a name or value for the store (%XX for '%', control characters, and for names '=',
-// '\', a leading '[' or ';' and outer blanks).
+// Renames a settings file that cannot be used to AFileName + "." + AWhy + "-" + a time stamp (with
+// a number added when that name is taken), so that no write replaces it. The new name, or an
+// empty text when the file could not be renamed.
+std::string SetAsideSettingsFile(const std::string& AFileName, std::string_view AWhy);
+
+// Escapes a name or value for the store (%XX for '%', control characters, every byte that is not
+// part of a well-formed UTF-8 character, and for names '=', '\', a leading '[' or ';' and outer
+// blanks). UnescapeSettingsText undoes it for every text, and the result is valid UTF-8.
 std::string EscapeSettingsText(std::string_view AText, bool AName);
 // Undoes EscapeSettingsText; a malformed %-sequence stays as it is.
 std::string UnescapeSettingsText(std::string_view AText);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace Tavo {
 
@@ -173,6 +174,12 @@ bool IsValidUtf8(std::string_view ABytes) {
     return true;
 }
 
+std::size_t Utf8CharLength(std::string_view AText, std::size_t APos) {
+    std::size_t pos = APos;
+    char32_t c = 0;
+    return NextCodePoint(AText, pos, c) ? pos - APos : 0;
+}
+
 std::string Cp1250ToUtf8(std::string_view ABytes) {
     std::string out;
     out.reserve(ABytes.size() + ABytes.size() / 4);
@@ -217,6 +224,37 @@ bool FitsCp1250(std::string_view AText) {
     return true;
 }
 
+bool HasUtf16Mark(std::string_view ABytes) {
+    const std::string_view mark = ABytes.substr(0, 2);
+    return mark == Utf16LeByteOrderMark || mark == Utf16BeByteOrderMark;
+}
+
+bool DecodeUtf16(std::string_view ABytes, std::string& AText) {
+    AText.clear();
+    if (!HasUtf16Mark(ABytes) || ABytes.size() % 2 != 0) return false;
+    const bool little = ABytes.substr(0, 2) == Utf16LeByteOrderMark;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const char32_t first = static_cast<unsigned char>(ABytes[i]), second = static_cast<unsigned char>(ABytes[i + 1]);
+        return little ? second << 8 | first : first << 8 | second;
+    };
+    std::string out;
+    out.reserve(ABytes.size());
+    for (std::size_t i = 2; i < ABytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 4 > ABytes.size()) return false;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(out, c);
+    }
+    AText = std::move(out);
+    return true;
+}
+
 std::string DecodeFileText(std::string_view ABytes) {
     if (ABytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
         ABytes.remove_prefix(Utf8ByteOrderMark.size());
@@ -226,7 +264,11 @@ std::string DecodeFileText(std::string_view ABytes) {
 }
 
 std::string EncodeFileText(std::string_view AText) {
-    if (FitsCp1250(AText)) return Utf8ToCp1250(AText);
+    if (FitsCp1250(AText)) {
+        std::string bytes = Utf8ToCp1250(AText);
+        // Code-page bytes that begin like the mark would lose those three characters when read.
+        if (bytes.substr(0, Utf8ByteOrderMark.size()) != Utf8ByteOrderMark) return bytes;
+    }
     std::string out;
     out.reserve(Utf8ByteOrderMark.size() + AText.size());
     out += Utf8ByteOrderMark;
@@ -241,6 +283,32 @@ std::string DecodeText(std::string_view ABytes) {
         return std::string(ABytes);
     }
     return Cp1250ToUtf8(ABytes);
+}
+
+std::string DecodeUtf8FileText(std::string_view ABytes) {
+    std::string text;
+    if (DecodeUtf16(ABytes, text)) return text;
+    if (ABytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) ABytes.remove_prefix(Utf8ByteOrderMark.size());
+    if (IsValidUtf8(ABytes)) return std::string(ABytes);
+    // Each line with its line feed; the line breaks are ASCII and read alike either way.
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < ABytes.size();) {
+        const std::size_t end = std::min(ABytes.find('\n', at), ABytes.size() - 1) + 1;
+        lines.push_back(ABytes.substr(at, end - at));
+        at = end;
+    }
+    std::size_t utf8 = 0, other = 0;
+    for (std::string_view line : lines)
+        if (!IsAscii(line)) ++(IsValidUtf8(line) ? utf8 : other);
+    if (other > utf8) return Cp1250ToUtf8(ABytes);
+    text.reserve(ABytes.size() + ABytes.size() / 8);
+    for (std::string_view line : lines) {
+        if (IsValidUtf8(line))
+            text.append(line);
+        else
+            text += Cp1250ToUtf8(line);
+    }
+    return text;
 }
 
 std::string FoldCase(std::string_view AText) {

@@ -318,3 +318,44 @@ TEST(IniFileTest, FailedWriteLeavesOldFileAndReports) {
     for (auto& e : std::filesystem::directory_iterator(dir.Path())) count += e.is_regular_file();
     EXPECT_EQ(count, 1);
 }
+
+// Files of either kind that an editor saved as UTF-16 read as their text.
+TEST(IniFileTest, ReadsUtf16AfterItsMark) {
+    ScratchDir dir;
+    const std::string bytes("\xFF\xFE[\0A\0]\0\n\0n\0=\0\x41\x01\xF3\0", 18);
+    WriteText(dir.File("a.ncf"), bytes);
+    for (const IniEncoding encoding : {IniEncoding::Windows1250, IniEncoding::Utf8})
+        EXPECT_EQ(IniFile(dir.File("a.ncf"), encoding).ReadString("A", "n", ""), "Łó");
+}
+
+// Only what is no INI text at all does not parse; a file edited by hand with an odd line does.
+TEST(IniFileTest, TextThatDoesNotParse) {
+    struct Case {
+        std::string Text;
+        std::string Problem; // empty: it parses
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"; only a comment\r\n\r\n", ""},
+        {"[A]\r\nx=1\r\nan odd line\r\ny=2\r\n", ""},
+        {"[A]\r\n\tx=\f1\v\r\n", ""},
+        {std::string("[A]\r\nx=1\0\r\ny=2\r\n", 16), ""},
+        {"[A]\r\nodd\r\nodd\r\n", "2 of its 3 lines are neither a section, a value nor a comment"},
+        {std::string("[A]\r\n\r\nx=1\x1B\r\n\0\0\0", 16),
+         "2 of its 4 lines are neither a section, a value nor a comment (2 with control characters, the first "
+         "0x1B on line 3)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IniTextProblem(c.Text), c.Problem) << c.Text;
+}
+
+TEST(IniFileTest, OrderSectionsTakesOnlyAWholeOrder) {
+    IniFile ini;
+    ini.SetText("[A]\r\nx=1\r\n[B]\r\n[C]\r\ny=2\r\n");
+    ini.OrderSections({"c", "A", "b"});
+    EXPECT_EQ(ini.Text(), "[C]\r\ny=2\r\n\r\n[A]\r\nx=1\r\n\r\n[B]\r\n\r\n");
+    EXPECT_EQ(ini.ReadString("a", "X", ""), "1");
+    EXPECT_THROW(ini.OrderSections({"A", "B"}), Orvanda::OrvEWrongOperation);
+    EXPECT_THROW(ini.OrderSections({"A", "B", "B"}), Orvanda::OrvEWrongOperation);
+    EXPECT_THROW(ini.OrderSections({"A", "B", "D"}), Orvanda::OrvEWrongOperation);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"C", "A", "B"}));
+}

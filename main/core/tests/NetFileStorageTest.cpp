@@ -1,6 +1,7 @@
 #include "main/core/OrvException.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/IniFile.h"
+#include "main/core/platform/TextCodec.h"
 #include "main/core/testing/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,17 @@ TEST(NetFileStorage, TextExportLines) {
     EXPECT_FALSE(net.ExportText(dir.File("none/net.txt"), ";", error));
     EXPECT_EQ(error.rfind("Error occured while exporting file " + dir.File("none/net.txt") + " {", 0), 0u) << error;
     EXPECT_EQ(error.substr(error.size() - 2), "}.");
+}
+
+// The export is Windows-1250 text; a first station whose name begins with the characters that the
+// UTF-8 mark's bytes spell in the code page keeps them when the file is read back.
+TEST(NetFileStorage, TextExportKeepsANameThatBeginsLikeTheMark) {
+    ScratchDir dir;
+    NetFileInfo net;
+    net.AddChannel("ď»żS1", 3, "ZZ", 1, 2, 3, 0.5, true, 0);
+    std::string error;
+    ASSERT_TRUE(net.ExportText(dir.File("net.txt"), ";", error)) << error;
+    EXPECT_EQ(DecodeFileText(ReadText(dir.File("net.txt"))), "ď»żS1;3;ZZ;1;2;3;0.5;+\r\n");
 }
 
 TEST(NetFileStorage, XmlForms) {

@@ -1,13 +1,17 @@
-// The settings store: registry-shaped keys over an INI file, escaping, batches and failures.
+// The settings store: registry-shaped keys over an INI file, escaping, batches, failures, the
+// encodings a store may come in and stores that do not parse.
 #include "main/core/platform/SettingsStore.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/markers/MarkerBaseClass.h"
+#include "main/core/platform/TextCodec.h"
 #include "main/core/testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace Tavo;
@@ -154,4 +158,146 @@ TEST(SettingsStoreTest, EscapingIsReversible) {
     }
     EXPECT_EQ(UnescapeSettingsText("100%"), "100%");
     EXPECT_EQ(UnescapeSettingsText("%4"), "%4");
+}
+
+namespace {
+
+// UTF-16 file bytes of a text: the byte-order mark, then each unit in the byte order asked for.
+std::string Utf16Bytes(const std::u16string& AText, bool ALittleEndian) {
+    std::string bytes = ALittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : AText) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += ALittleEndian ? low : high;
+        bytes += ALittleEndian ? high : low;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A store an editor saved as UTF-16 reads as text, and is written back in UTF-8.
+TEST(SettingsStoreTest, Utf16StoreReadsAndIsWrittenBackInUtf8) {
+    const std::u16string text = u"[Seismograms]\r\nMagnificationFactorX=37\r\nLPCutoff=61\r\n"
+                                u"[Directory]\r\nInputDirectory=/home/u/\u0141\u00F3d\u017A \U0001D11E\r\n";
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        ScratchDir dir;
+        const std::string file = dir.File("tavo.ini");
+        Tavo::Testing::WriteText(file, Utf16Bytes(text, little));
+        SettingsStore store(file);
+        EXPECT_EQ(store.ReadInteger("Seismograms", "MagnificationFactorX", 20), 37);
+        EXPECT_DOUBLE_EQ(store.ReadFloat("Seismograms", "LPCutoff", 60), 61.0);
+        EXPECT_EQ(store.ReadString("Directory", "InputDirectory", ""), "/home/u/Łódź 𝄞");
+        store.WriteString("Globals", "FirstTime", "0");
+        const std::string written = ReadText(file);
+        EXPECT_EQ(written.rfind("[Seismograms]\r\nMagnificationFactorX=37\r\nLPCutoff=61\r\n", 0), 0u) << written;
+        EXPECT_NE(written.find("InputDirectory=/home/u/Łódź 𝄞\r\n"), std::string::npos) << written;
+    }
+}
+
+// A store that reads but does not parse is refused at opening; Open keeps it aside under a name
+// that says so and starts empty. A good store edited by hand with an odd line is no such store.
+TEST(SettingsStoreTest, StoreThatDoesNotParseIsSetAside) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        bool Parses;
+    };
+    std::string garbage;
+    for (int i = 0; i < 512; ++i) garbage += static_cast<char>((i * 97 + 13) % 256);
+    const Case cases[] = {
+        {"binary garbage", garbage, false},
+        {"UTF-16 with half a surrogate pair", Utf16Bytes(u"[A]\r\nx=\xD834\r\n", true), false},
+        {"UTF-16 cut inside a character", Utf16Bytes(u"[A]\r\nx=1\r\n", false) + "\x41", false},
+        {"UTF-16 without its mark", Utf16Bytes(u"[A]\r\nx=1\r\n", true).substr(2), false},
+        {"a letter, not settings", "Dear Sir,\nplease find the settings below\nregards\n[A]\nx=1\n", false},
+        {"a good store with one odd line", "[NetConfig]\r\nV=6200\r\nthis line is odd\r\nVa=5900\r\n", true},
+        {"a good store with a comment and blank lines", "; mine\r\n\r\n[NetConfig]\r\n\r\nV=6200\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        const std::string file = dir.File("tavo.ini");
+        Tavo::Testing::WriteText(file, c.Bytes);
+        if (c.Parses) {
+            EXPECT_EQ(SettingsStore(file).ReadInteger("NetConfig", "V", 0), 6200);
+            continue;
+        }
+        EXPECT_THROW(SettingsStore{file}, Orvanda::OrvEConversionError);
+        std::unique_ptr<SettingsStore> store = SettingsStore::Open(file);
+        EXPECT_FALSE(store->KeyExists("A"));
+        const std::vector<std::string> notices = store->TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        std::string aside;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().starts_with("tavo.ini.unparsable-")) aside = entry.path().string();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_NE(notices[0].find(aside), std::string::npos) << notices[0];
+        EXPECT_EQ(ReadText(aside), c.Bytes);
+        EXPECT_TRUE(store->TakeNotices().empty());
+        store->WriteString("Globals", "FirstTime", "0");
+        EXPECT_EQ(ReadText(file), "[Globals]\r\nFirstTime=0\r\n\r\n");
+        EXPECT_EQ(ReadText(aside), c.Bytes);
+    }
+}
+
+// A file that another writer damaged after this program opened it is kept aside by the next
+// write, which puts this program's view in its place.
+TEST(SettingsStoreTest, WriteOverADamagedFileKeepsItAside) {
+    ScratchDir dir;
+    const std::string file = dir.File("tavo.ini");
+    SettingsStore store(file);
+    store.WriteString("NetConfig", "V", "6200");
+    Tavo::Testing::WriteText(file, std::string("\0\0\0garbage", 10));
+    store.WriteString("NetConfig", "Va", "5900");
+    EXPECT_EQ(ReadText(file), "[NetConfig]\r\nV=6200\r\nVa=5900\r\n\r\n");
+    const std::vector<std::string> notices = store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(file + ".unparsable-"), std::string::npos) << notices[0];
+}
+
+// Escaping round-trips every byte and leaves valid UTF-8 (a stray byte such as 0xF3 from a
+// foreign writer no longer turns the whole file into Windows-1250 text when written back).
+TEST(SettingsStoreTest, EscapingRoundTripsEveryByteAndStaysUtf8) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    const std::string texts[] = {"\xF3", "a\xC5", "\xED\xA0\x80", "\xC0\xAF", "Łódź\xFF", "€ ok", everyByte};
+    for (const std::string& t : texts) {
+        for (const bool name : {true, false}) {
+            const std::string escaped = EscapeSettingsText(t, name);
+            EXPECT_TRUE(IsValidUtf8(escaped)) << escaped;
+            EXPECT_EQ(UnescapeSettingsText(escaped), t);
+            EXPECT_EQ(EscapeSettingsText(UnescapeSettingsText(escaped), name), escaped);
+        }
+    }
+    EXPECT_EQ(EscapeSettingsText("Łódź", false), "Łódź");
+}
+
+// A value with an escaped byte that is no UTF-8, written back at exit, leaves the rest of the
+// store readable; a store that a writer already left with such a raw byte reads that line alone
+// as Windows-1250.
+TEST(SettingsStoreTest, OneOddByteDoesNotSpoilTheStore) {
+    const std::string path = "[Directory]\r\nInputDirectory=/home/u/Łódź\r\n\r\n";
+    {
+        ScratchDir dir;
+        const std::string file = dir.File("tavo.ini");
+        Tavo::Testing::WriteText(file, path + "[Markers\\Po]\r\nName=Po\r\nDescription=%F3\r\n");
+        {
+            SettingsStore store(file);
+            MarkerBaseClass markers(store); // writes every definition back complete
+            EXPECT_EQ(markers.Get(0).Description, "\xF3");
+        }
+        EXPECT_TRUE(IsValidUtf8(ReadText(file)));
+        const SettingsStore back(file);
+        EXPECT_EQ(back.ReadString("Directory", "InputDirectory", ""), "/home/u/Łódź");
+        EXPECT_EQ(back.ReadString("Markers\\Po", "Description", ""), "\xF3");
+    }
+    {
+        ScratchDir dir;
+        const std::string file = dir.File("tavo.ini");
+        Tavo::Testing::WriteText(file, path + "[Markers\\Po]\r\nName=Po\r\nDescription=\xF3\r\n");
+        const SettingsStore store(file);
+        EXPECT_EQ(store.ReadString("Directory", "InputDirectory", ""), "/home/u/Łódź");
+        EXPECT_EQ(store.ReadString("Markers\\Po", "Description", ""), "ó");
+    }
 }

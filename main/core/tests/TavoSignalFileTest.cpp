@@ -487,8 +487,8 @@ TEST(TavoSignalFile, TextsAreWindows1250InTheFile) {
 }
 
 // Station names survive load, save and load: Windows-1250 names (also where the bytes happen to be
-// valid UTF-8) and names the code page cannot hold, which the field carries as UTF-8 after the
-// byte-order mark.
+// valid UTF-8), names the code page cannot hold, which the field carries as UTF-8 after the
+// byte-order mark, and code-page names whose bytes would begin like that mark.
 TEST(TavoSignalFile, TextsSurviveLoadSaveLoad) {
     struct Case {
         std::string Field; // the name's bytes in the file
@@ -496,7 +496,8 @@ TEST(TavoSignalFile, TextsSurviveLoadSaveLoad) {
     };
     const Case cases[] = {{"\xA3\xF3" "d\x9F", "Łódź"},
                           {"J\xD3\x8F", "JÓŹ"},
-                          {"\xEF\xBB\xBF" "Ελλάδα", "Ελλάδα"}};
+                          {"\xEF\xBB\xBF" "Ελλάδα", "Ελλάδα"},
+                          {"\xEF\xBB\xBF" "ď»żSTA", "ď»żSTA"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ScratchDir dir;

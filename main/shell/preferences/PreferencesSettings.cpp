@@ -1,8 +1,8 @@
 // Moving the preferences between the settings store and the window's controls, driven by the
 // preference table. Every value is an independent read: one that is missing, empty (for numbers)
 // or does not convert takes its default, and the rest load. A save first checks the integer fields
-// and writes nothing when one holds no integer; otherwise every value goes to the file in one
-// atomic write.
+// and writes nothing when one holds no integer; otherwise every value is written in one batch, of
+// which the store puts the values that changed into the file.
 #include "main/shell/preferences/TfmPreferences.h"
 
 #include "main/core/OrvException.h"
@@ -23,9 +23,6 @@
 #include <QSpinBox>
 
 #include <cmath>
-#include <cstdio>
-#include <ctime>
-#include <unistd.h>
 
 using Tavo::PreferenceKind;
 using Tavo::PreferenceSetting;
@@ -36,52 +33,42 @@ std::string Trimmed(const QString& AText) { return AText.trimmed().toStdString()
 
 } // namespace
 
-std::string SetAsideUnreadableSettings(const std::string& AFileName) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string target = AFileName + ".unreadable-" + stamp;
-    // Two failures within one second keep both copies.
-    for (int n = 2; ::access(target.c_str(), F_OK) == 0 && n < 100; ++n)
-        target = AFileName + ".unreadable-" + stamp + "-" + std::to_string(n);
-    if (std::rename(AFileName.c_str(), target.c_str()) != 0) return std::string();
-    return target;
-}
-
 void TfmPreferences::SetSettingsFile(std::string AFileName) {
     FStoreFile = std::move(AFileName);
     FOwnStore.reset();
 }
 
-// The settings store; a file that cannot be read is moved aside (and the user told) so that the
-// next save does not replace it, and an empty store takes its place. Null when even that fails.
+namespace {
+
+// What the store has to say about its file (a copy set aside), each once.
+void ShowStoreNotices(Tavo::SettingsStore& AStore) {
+    for (const std::string& notice : AStore.TakeNotices()) Tavo::ShowWarning(notice);
+}
+
+} // namespace
+
+// The settings store. A file that cannot be read or does not parse has been moved aside by the
+// store (so that no save replaces it) and an empty store opened in its place; the user is told
+// where the file is kept. Null when the file could not even be moved.
 Tavo::SettingsStore* TfmPreferences::OpenStore() {
-    if (FOwnStore) return FOwnStore.get();
     const std::string file = FStoreFile.empty() ? Tavo::SettingsStore::DefaultFileName() : FStoreFile;
-    auto open = [this]() -> Tavo::SettingsStore* {
-        if (FStoreFile.empty()) return &Tavo::Settings();
-        FOwnStore = std::make_unique<Tavo::SettingsStore>(FStoreFile);
-        return FOwnStore.get();
-    };
+    Tavo::SettingsStore* store = nullptr;
     try {
-        return open();
-    } catch (const Orvanda::OrvException& e) {
-        const std::string aside = SetAsideUnreadableSettings(file);
-        if (aside.empty()) {
-            Tavo::ShowWarning("The settings file " + file + " cannot be read (" + e.Message() +
-                              "). The program runs with the default settings, which cannot be saved.");
-            return nullptr;
+        if (FStoreFile.empty()) {
+            store = &Tavo::Settings();
+        } else {
+            if (!FOwnStore) FOwnStore = Tavo::SettingsStore::Open(FStoreFile);
+            store = FOwnStore.get();
         }
-        Tavo::ShowWarning("The settings file " + file + " cannot be read (" + e.Message() + "). It has been kept as " +
-                          aside + ", and the program runs with the default settings.");
-    }
-    try {
-        return open();
-    } catch (const Orvanda::OrvException&) {
+    } catch (const Orvanda::OrvException& e) {
+        const std::string why = dynamic_cast<const Orvanda::OrvEConversionError*>(&e)
+                                    ? std::string(e.Message())
+                                    : "The settings file " + file + " cannot be read (" + e.Message() + ").";
+        Tavo::ShowWarning(why + " The program runs with the default settings, which cannot be saved.");
         return nullptr;
     }
+    ShowStoreNotices(*store);
+    return store;
 }
 
 void TfmPreferences::SetToDefault(const PreferenceSetting& ASetting) {
@@ -232,6 +219,7 @@ bool TfmPreferences::TrySaveSettings() {
         Tavo::ShowWarning("The settings could not be saved to " + store->FileName() + ": " + e.Message());
         return false;
     }
+    ShowStoreNotices(*store);
     CurrentMainWindow().UpdateTimeWindowCaptions();
     return true;
 }

@@ -250,6 +250,3 @@ private:
 // The program's preferences window; null before start-up made it.
 extern TfmPreferences* fmPreferences;
 
-// Renames a settings file that cannot be read to "<file>.unreadable-YYYYMMDD-HHMMSS" so that the
-// next save does not replace it; returns the new name, or an empty text when it could not be moved.
-std::string SetAsideUnreadableSettings(const std::string& AFileName);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 
 TEST(TfmMain, ShowsCaptionAndOnlyThePermanentWindowsMinimised) {
@@ -141,6 +142,54 @@ TEST(TfmMain, ProgramRunsWithUnreadableSettingsAndAMissingFile) {
     // What could not be read is kept (in place or put aside), never overwritten.
     const QStringList kept = QDir(run.ConfigFolder()).entryList({QStringLiteral("tavo.ini*")}, QDir::Dirs);
     EXPECT_EQ(kept.size(), 1);
+}
+
+// A store an editor saved as UTF-16 keeps its values through a run (and is then UTF-8); one that
+// reads but does not parse is kept aside as it was before the program writes a fresh one.
+TEST(TfmMain, ProgramReadsAUtf16StoreAndKeepsADamagedOneAside) {
+    const QString text = QStringLiteral("[Globals]\r\nFirstTime=0\r\n[Seismograms]\r\nMagnificationFactorX=37\r\n"
+                                        "LPCutoff=61\r\n");
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : text) {
+        utf16 += static_cast<char>(c.unicode() & 0xFF);
+        utf16 += static_cast<char>(c.unicode() >> 8);
+    }
+    QByteArray garbage;
+    for (int i = 0; i < 300; ++i) garbage += static_cast<char>(i * 7);
+    struct Case {
+        const char* Name;
+        QByteArray Store;
+        std::function<void(const QString& AFolder, const QByteArray& AStored)> Check;
+    };
+    const Case cases[] = {
+        {"utf16-store", utf16,
+         [](const QString&, const QByteArray& AStored) {
+             EXPECT_TRUE(AStored.contains("\r\nMagnificationFactorX=37\r\n")) << AStored.left(200).toStdString();
+             EXPECT_TRUE(AStored.contains("\r\nLPCutoff=61\r\n"));
+         }},
+        {"damaged-store", garbage,
+         [&garbage](const QString& AFolder, const QByteArray& AStored) {
+             EXPECT_NE(AStored, garbage);
+             const QStringList kept = QDir(AFolder).entryList({QStringLiteral("tavo.ini.unparsable-*")});
+             ASSERT_EQ(kept.size(), 1);
+             QFile aside(AFolder + QLatin1Char('/') + kept.front());
+             ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+             EXPECT_EQ(aside.readAll(), garbage);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ProgramRun run(QString::fromUtf8(c.Name));
+        QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(c.Store);
+        settings.close();
+        ASSERT_TRUE(run.Start());
+        run.ExpectRunningThenQuit();
+        // A store that was set aside and not yet written anew is missing, read here as empty.
+        const QByteArray stored = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+        c.Check(run.ConfigFolder(), stored);
+    }
 }
 
 // The manual beside the program carries a named destination for every topic the Help commands

@@ -193,30 +193,44 @@ TEST_F(PreferencesTest, BadStoredValuesTakeTheirDefaultsAndTheNextSaveIsClean) {
     EXPECT_EQ(back.ReadString("Seismograms", "PWaveName", ""), "Po");
 }
 
+// A store that cannot be read, or reads but does not parse, is kept under a name that says so
+// before anything is written, and the user is told where.
 TEST_F(PreferencesTest, UnreadableSettingsFileIsKeptAsideAndTheProgramRuns) {
     struct Case {
         const char* Name;
         std::function<bool(const std::string&)> Spoil; // false: the case cannot be made here
+        const char* Aside;                               // what the kept copy's name adds
     };
     const Case cases[] = {
         {"a folder in its place",
          [](const std::string& AFile) {
              std::filesystem::create_directories(AFile + "/inside");
              return true;
-         }},
+         },
+         ".unreadable-"},
         {"no read permission",
          [](const std::string& AFile) {
              Tavo::Testing::WriteText(AFile, "[NetConfig]\r\nV=6200\r\n");
              ::chmod(AFile.c_str(), 0);
              // A privileged user reads it all the same.
              return ::access(AFile.c_str(), R_OK) != 0;
-         }},
+         },
+         ".unreadable-"},
+        {"binary garbage",
+         [](const std::string& AFile) {
+             std::string bytes;
+             for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7);
+             Tavo::Testing::WriteText(AFile, bytes);
+             return true;
+         },
+         ".unparsable-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Tavo::Testing::ScratchDir dir;
         const std::string file = dir.File("tavo.ini");
         if (!c.Spoil(file)) continue;
+        const std::string original = std::filesystem::is_regular_file(file) ? Tavo::Testing::ReadText(file) : "";
         Reporter->ClearMessages();
         Window = MakeWindow();
         Window->SetSettingsFile(file);
@@ -224,11 +238,17 @@ TEST_F(PreferencesTest, UnreadableSettingsFileIsKeptAsideAndTheProgramRuns) {
         EXPECT_EQ(Window->Integer("V"), 5000);
         const std::vector<std::string> warnings = Warnings();
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find(file + ".unreadable-"), std::string::npos) << warnings[0];
-        // The unreadable file is kept under the name the warning gives, and a fresh one is written.
+        EXPECT_NE(warnings[0].find(file + c.Aside), std::string::npos) << warnings[0];
+        // The file is kept as it was under the name the warning gives, and a fresh one is written.
         std::size_t kept = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().starts_with("tavo.ini.unreadable-")) ++kept;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (!entry.path().filename().string().starts_with("tavo.ini"s + c.Aside)) continue;
+            ++kept;
+            EXPECT_NE(warnings[0].find(entry.path().string()), std::string::npos) << warnings[0];
+            if (!original.empty()) {
+                EXPECT_EQ(Tavo::Testing::ReadText(entry.path().string()), original);
+            }
+        }
         EXPECT_EQ(kept, 1u);
         EXPECT_EQ(Tavo::SettingsStore(file).ReadString("NetConfig", "V", ""), "5000");
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
@@ -236,6 +256,26 @@ TEST_F(PreferencesTest, UnreadableSettingsFileIsKeptAsideAndTheProgramRuns) {
                                          std::filesystem::perm_options::add);
         Window.reset();
     }
+}
+
+// A store that an editor saved as UTF-16 is read, and written back as UTF-8 with its values.
+TEST_F(PreferencesTest, Utf16SettingsFileIsRead) {
+    const std::u16string text = u"[Globals]\r\nFirstTime=0\r\n[Seismograms]\r\nMagnificationFactorX=37\r\n"
+                                u"LPCutoff=61\r\n[Directory]\r\nInputDirectory=/home/u/\u0141\u00F3d\u017A\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    Tavo::Testing::WriteText(File, bytes);
+    Window->LoadSettings();
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_FALSE(Tavo::GlobalGeneralData.FirstTime);
+    EXPECT_EQ(Window->Integer("MagnificationFactorX"), 37);
+    EXPECT_EQ(Stored("Seismograms", "MagnificationFactorX"), "37");
+    EXPECT_EQ(Stored("Seismograms", "LPCutoff"), "61");
+    EXPECT_EQ(Stored("Directory", "InputDirectory"), "/home/u/Łódź");
+    EXPECT_EQ(FileText().rfind("[Globals]\r\n", 0), 0u);
 }
 
 TEST_F(PreferencesTest, IntegerFieldWithoutAnIntegerRefusesTheWholeSave) {
