@@ -167,16 +167,24 @@ void FollowSectionOrder(const IniFile& AWork, IniFile& ATarget) {
 } // namespace
 
 std::string SetAsideSettingsFile(const std::string& AFileName, std::string_view AWhy) {
+    // The file itself is set aside, not a link to it, so that a linked store (a dotfiles set-up)
+    // keeps its link and the next save writes the link's target anew.
+    std::string file;
+    try {
+        file = ResolveFileLinks(AFileName);
+    } catch (const Orvanda::OrvException&) {
+        return std::string();
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = AFileName + "." + std::string(AWhy) + "-" + stamp;
+    const std::string base = file + "." + std::string(AWhy) + "-" + stamp;
     std::string target = base;
     // Two failures within one second keep both copies.
     for (int n = 2; ::access(target.c_str(), F_OK) == 0 && n < 100; ++n) target = base + "-" + std::to_string(n);
-    if (std::rename(AFileName.c_str(), target.c_str()) != 0) return std::string();
+    if (std::rename(file.c_str(), target.c_str()) != 0) return std::string();
     return target;
 }
 

@@ -128,8 +128,9 @@ private:
 // SettingsStore::Open (a file that cannot be used is set aside); throws like Open.
 SettingsStore& Settings();
 
-// Renames a settings file that cannot be used to AFileName + "." + AWhy + "-" + a time stamp (with
-// a number added when that name is taken), so that no write replaces it. The new name, or an
+// Renames a settings file that cannot be used to its name + "." + AWhy + "-" + a time stamp (with
+// a number added when that name is taken), so that no write replaces it; a link is followed and
+// its target renamed, so the link stays for the next save. The new name, or an
 // empty text when the file could not be renamed.
 std::string SetAsideSettingsFile(const std::string& AFileName, std::string_view AWhy);
 

@@ -241,6 +241,24 @@ TEST(SettingsStoreTest, StoreThatDoesNotParseIsSetAside) {
     }
 }
 
+// A linked store (a dotfiles set-up) that does not parse: its target is kept aside, the link stays,
+// and the next write fills the link's target anew.
+TEST(SettingsStoreTest, LinkedStoreThatDoesNotParseKeepsItsLink) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.File("dotfiles"));
+    const std::string target = dir.File("dotfiles/tavo.ini");
+    const std::string link = dir.File("tavo.ini");
+    Tavo::Testing::WriteText(target, std::string("\0\x01\x02garbage\0", 11));
+    std::filesystem::create_symlink("dotfiles/tavo.ini", link);
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(link);
+    const std::vector<std::string> notices = store->TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(target + ".unparsable-"), std::string::npos) << notices[0];
+    store->WriteString("Globals", "FirstTime", "0");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadText(target), "[Globals]\r\nFirstTime=0\r\n\r\n");
+}
+
 // A file that another writer damaged after this program opened it is kept aside by the next
 // write, which puts this program's view in its place.
 TEST(SettingsStoreTest, WriteOverADamagedFileKeepsItAside) {
