@@ -9,6 +9,7 @@
 #include "main/core/platform/TempFolder.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/shell/MainIcons.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
@@ -176,15 +177,16 @@ QMdiSubWindow* TfmMain::AddPermanentChild(QWidget* AChild) {
     AChild->show();
     // A sub-window minimised before it was ever shown comes back at the size of its minimised bar,
     // cutting off the columns of its list; the first time it is restored it takes the size its form
-    // chose (within the area), later restores keep whatever size the user gave it.
+    // chose, later restores keep whatever size the user gave it. Every restore then places it in the
+    // free room.
     connect(window, &QMdiSubWindow::windowStateChanged, window,
             [window, chosen, sized = false](Qt::WindowStates AOld, Qt::WindowStates ANew) mutable {
                 if (sized || !(AOld & Qt::WindowMinimized) || (ANew & (Qt::WindowMinimized | Qt::WindowMaximized)))
                     return;
                 sized = true;
                 window->resize(chosen + (window->size() - window->widget()->size()));
-                KeepInsideArea(window);
             });
+    PlaceWhenRestored(window);
     window->showMinimized();
     window->update();
     return window;

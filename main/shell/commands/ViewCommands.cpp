@@ -1,4 +1,5 @@
 // View commands: Tags 2001-2012 (window arrangement, full screen, tool bars, permanent windows).
+#include "main/core/ui/WorkArea.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/WindowArrangement.h"
 
@@ -9,14 +10,13 @@
 
 namespace {
 
-// Brings a permanent window to the front in the normal window state.
+// Brings a permanent window to the front in the normal window state, in the free room.
 void ShowPermanentWindow(QMdiArea* AArea, QWidget* AWindow) {
     if (!AWindow) return;
     for (QMdiSubWindow* sub : AArea->subWindowList()) {
         if (sub->widget() != AWindow) continue;
         sub->showNormal();
-        sub->raise();
-        AArea->setActiveSubWindow(sub);
+        BringToFront(sub);
         return;
     }
 }
