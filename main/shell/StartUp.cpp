@@ -13,6 +13,7 @@
 #include "main/shell/MainIcons.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/log/TfmLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +104,8 @@ void TfmMain::showEvent(QShowEvent* AEvent) {
     // modal windows it may show never run inside one.
     QTimer::singleShot(0, this, [this] {
         FormPaint();
+        // The main window now stands in front of what the first show reported (refused plug-ins).
+        BringLoadingLogsToFront(this);
         FFirstPaintDone = true;
         emit FirstPaintFinished();
     });
