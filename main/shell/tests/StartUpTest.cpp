@@ -355,6 +355,8 @@ TEST(StartUp, TheLogOfRefusedPluginsComesToTheFront) {
     TfmMain window;
     QuietHooks(window);
     window.Hooks.InstallUpdates = [](TfmMain& AMain) { Tavo::LoadProcessingPlugins(AMain, false, QString()); };
+    // The readers stay out: the test has no reader plug-ins, and their report would be a window of its own.
+    window.Hooks.LoadSignalPlugins = [](TfmMain&, bool) {};
     ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
     const QList<TfmLog*> logs = window.findChildren<TfmLog*>();
     ASSERT_EQ(logs.size(), 1);
