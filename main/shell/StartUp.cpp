@@ -9,9 +9,11 @@
 #include "main/core/platform/TempFolder.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/shell/MainIcons.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/log/TfmLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +104,8 @@ void TfmMain::showEvent(QShowEvent* AEvent) {
     // modal windows it may show never run inside one.
     QTimer::singleShot(0, this, [this] {
         FormPaint();
+        // The main window now stands in front of what the first show reported (refused plug-ins).
+        BringLoadingLogsToFront(this);
         FFirstPaintDone = true;
         emit FirstPaintFinished();
     });
@@ -176,15 +180,16 @@ QMdiSubWindow* TfmMain::AddPermanentChild(QWidget* AChild) {
     AChild->show();
     // A sub-window minimised before it was ever shown comes back at the size of its minimised bar,
     // cutting off the columns of its list; the first time it is restored it takes the size its form
-    // chose (within the area), later restores keep whatever size the user gave it.
+    // chose, later restores keep whatever size the user gave it. Every restore then places it in the
+    // free room.
     connect(window, &QMdiSubWindow::windowStateChanged, window,
             [window, chosen, sized = false](Qt::WindowStates AOld, Qt::WindowStates ANew) mutable {
                 if (sized || !(AOld & Qt::WindowMinimized) || (ANew & (Qt::WindowMinimized | Qt::WindowMaximized)))
                     return;
                 sized = true;
                 window->resize(chosen + (window->size() - window->widget()->size()));
-                KeepInsideArea(window);
             });
+    PlaceWhenRestored(window);
     window->showMinimized();
     window->update();
     return window;

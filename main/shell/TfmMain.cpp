@@ -6,6 +6,7 @@
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/OwnerDrawMenuStyle.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/shell/ActionTable.h"
 #include "main/shell/WebAddresses.h"
 #include "main/shell/network/TfmNETInfo.h"
@@ -199,8 +200,7 @@ void TfmMain::mWindowMBIChildExecute(QAction* AItem) {
         const MdiChild* child = MdiChildOf(window);
         if (!child || child->Kind() != wkSeismogram || child->DocumentPath() != path) continue;
         window->showNormal();
-        window->raise();
-        FMdiArea->setActiveSubWindow(window);
+        BringToFront(window);
         window->setFocus();
         QApplication::processEvents();
         return;

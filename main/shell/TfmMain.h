@@ -167,6 +167,7 @@ public:
     void RemoveOpenFile(const QString& APath) override;
     QWidget* PermanentWindow(int AKind) override;
     QStringList NetworkFiles() override;
+    void ShowSpectralResults(int ASerial) override;
 
     QMdiArea* MdiArea() const { return FMdiArea; }
 

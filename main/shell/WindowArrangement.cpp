@@ -1,5 +1,7 @@
 #include "main/shell/WindowArrangement.h"
 
+#include "main/core/ui/WorkArea.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -72,10 +74,7 @@ void ArrangeWindows(QMdiArea* AArea, Arrangement AHow) {
         minimised[i]->raise();
     }
     if (AHow == Arrangement::IconsOnly || open.isEmpty()) return;
-    QRect room = area;
-    // A work area filled with icons still leaves the arranged windows some room (they then cover the
-    // upper rows of icons).
-    room.setBottom(std::max(icons.Top - 1, area.top() + area.height() / 2));
+    const QRect room = FreeWorkArea(AArea);
     const int count = int(open.size());
     std::vector<QRect> places;
     if (AHow == Arrangement::Cascade) {

@@ -1,8 +1,8 @@
 #pragma once
 // Where the window commands put the children of the work area. Minimised windows stand in rows
 // along the bottom, left to right, a new row above a full one; tiling and cascading use only the
-// room above those rows, so that no arranged window covers a minimised one (the permanent windows
-// wait there minimised, and two of them have no command that brings them back).
+// free room above those rows (main/core/ui/WorkArea.h), so that no arranged window covers a
+// minimised one.
 #include <QRect>
 
 #include <vector>

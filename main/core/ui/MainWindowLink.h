@@ -49,6 +49,9 @@ public:
     // The full paths of the network configuration files the network window lists, in its order;
     // empty without one.
     virtual QStringList NetworkFiles() { return {}; }
+    // After a window sent selections to the spectral module: the modules window comes to the front
+    // with the results of the selection of that serial (the last one sent) in view.
+    virtual void ShowSpectralResults(int /*ASerial*/) {}
 };
 
 // The link in use: the one installed last, or the do-nothing default.

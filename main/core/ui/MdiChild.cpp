@@ -1,10 +1,9 @@
 #include "main/core/ui/MdiChild.h"
 
 #include "main/core/ui/MainWindowLink.h"
+#include "main/core/ui/WorkArea.h"
 
 #include <QCloseEvent>
-#include <QRect>
-#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -63,20 +62,9 @@ QMdiSubWindow* AddMdiChild(QWidget* AChild, QMdiArea* AArea) {
     window->setWindowIcon(AChild->windowIcon());
     AChild->show();
     window->show();
-    KeepInsideArea(window);
+    PlaceInFreeArea(window);
+    PlaceWhenRestored(window);
     return window;
-}
-
-void KeepInsideArea(QMdiSubWindow* AWindow) {
-    QMdiArea* area = AWindow ? AWindow->mdiArea() : nullptr;
-    if (!area || AWindow->isMaximized() || AWindow->isMinimized()) return;
-    const QSize room = area->viewport()->size();
-    if (room.isEmpty()) return;
-    QRect frame = AWindow->geometry();
-    frame.setSize(frame.size().boundedTo(room));
-    frame.moveTo(std::clamp(frame.left(), 0, room.width() - frame.width()),
-                 std::clamp(frame.top(), 0, room.height() - frame.height()));
-    if (frame != AWindow->geometry()) AWindow->setGeometry(frame);
 }
 
 void MakePermanent(QMdiSubWindow* AWindow) {

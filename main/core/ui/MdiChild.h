@@ -46,14 +46,9 @@ MdiChild* MdiChildOf(const QMdiSubWindow* AWindow);
 WindowKind WindowKindOf(const QMdiSubWindow* AWindow);
 
 // Puts a window into the MDI area (the main window's when AArea is null), deleted when closed, and
-// shows it. Without an MDI area the window is shown on its own (tests of single windows) and null
-// is returned.
+// shows it in the area's free room (WorkArea.h), where it also goes whenever it is restored. Without
+// an MDI area the window is shown on its own (tests of single windows) and null is returned.
 QMdiSubWindow* AddMdiChild(QWidget* AChild, QMdiArea* AArea = nullptr);
-
-// Moves a sub-window, shrunk to the MDI area when larger, so that all of it lies inside the area:
-// on a laptop screen a window that the area placed beside the others would else hang off the edge.
-// Maximised and minimised windows, and a window outside any area, are left as they are.
-void KeepInsideArea(QMdiSubWindow* AWindow);
 
 // Makes a sub-window permanent: closing it minimises it until AllowPermanentClose.
 void MakePermanent(QMdiSubWindow* AWindow);

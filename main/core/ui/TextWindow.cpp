@@ -3,6 +3,7 @@
 #include "main/core/OrvException.h"
 #include "main/core/helpers/TextHelpers.h"
 #include "main/core/platform/AtomicFile.h"
+#include "main/core/ui/WorkArea.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -221,7 +222,7 @@ TfmTextWindow* ShowTextWindow(int AMode, const QStringList& ALines, const QStrin
         // The work area gives a new child its content's preferred size, much smaller than its
         // lines: size it for them, within the area.
         sub->resize(wanted + (sub->size() - window->size()));
-        KeepInsideArea(sub);
+        PlaceInFreeArea(sub);
     } else {
         window->resize(wanted);
     }

@@ -7,6 +7,7 @@
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/TextWindow.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/results/charts/PlotHelpers.h"
 #include "main/results/charts/TfmGraphPreferences.h"
 
@@ -188,15 +189,14 @@ QWidget* TfmGraph::Frame() {
 void TfmGraph::ShowWindow() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->show();
+        PlaceInFreeArea(sub);
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
         return;
     }
     if (QMdiSubWindow* sub = AddMdiChild(this)) {
-        // The smallest size fits a laptop's work area, and the window stands wholly inside it.
-        QSize smallest(600, 500);
-        if (QMdiArea* area = sub->mdiArea()) smallest = smallest.boundedTo(area->viewport()->size());
-        sub->setMinimumSize(smallest);
-        KeepInsideArea(sub);
+        // The smallest size fits a laptop's free work area, and the window stands wholly inside it.
+        sub->setMinimumSize(QSize(600, 500).boundedTo(FreeWorkArea(sub->mdiArea()).size()));
+        PlaceInFreeArea(sub);
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     }
 }

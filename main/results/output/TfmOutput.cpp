@@ -10,6 +10,7 @@
 #include "main/core/ui/FileDialogs.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/PlainText.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/results/output/TResults.h"
 #include "cairo/OrvCairoMeca.h"
 #include "cairo/qt/OrvCairoQt.h"
@@ -337,7 +338,8 @@ TfmOutput* TfmOutput::ShowResultWindow(const SMTThreadStruct& AJob, const QStrin
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(1000, 600);
         sub->show();
-        KeepInsideArea(sub);
+        PlaceInFreeArea(sub);
+        PlaceWhenRestored(sub);
     } else {
         window->show();
     }

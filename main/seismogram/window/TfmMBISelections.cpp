@@ -8,6 +8,7 @@
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/Numbers.h"
+#include "main/core/ui/MainWindowLink.h"
 #include "main/seismogram/document/SendablePairs.h"
 #include "main/seismogram/sendselection/TfmSendSelection.h"
 #include "main/spectral/SelectionSink.h"
@@ -92,6 +93,7 @@ void TfmMBI::SendSelections() {
         ShowInfo("Nothing was selected!");
         return;
     }
+    const std::int32_t firstSerial = NextSelectionSerial();
     const std::string count = IntToStr(std::int64_t(rows.size()));
     ShowProgress("Sending selection(s)", "", "", true, 0, std::int32_t(rows.size()));
     {
@@ -110,4 +112,6 @@ void TfmMBI::SendSelections() {
         }
     }
     GoToChannel(origin);
+    // What was sent is shown at once, also when the modules window waits minimised.
+    if (NextSelectionSerial() != firstSerial) CurrentMainWindow().ShowSpectralResults(NextSelectionSerial() - 1);
 }

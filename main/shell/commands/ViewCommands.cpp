@@ -1,6 +1,9 @@
-// View commands: Tags 2001-2012 (window arrangement, full screen, tool bars, permanent windows).
+// View commands: Tags 2001-2012 (window arrangement, full screen, tool bars, permanent windows), and
+// the modules window brought up after selections were sent.
+#include "main/core/ui/WorkArea.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/WindowArrangement.h"
+#include "main/spectral/ui/TfmModules.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -9,19 +12,22 @@
 
 namespace {
 
-// Brings a permanent window to the front in the normal window state.
+// Brings a permanent window to the front in the normal window state, in the free room.
 void ShowPermanentWindow(QMdiArea* AArea, QWidget* AWindow) {
     if (!AWindow) return;
     for (QMdiSubWindow* sub : AArea->subWindowList()) {
         if (sub->widget() != AWindow) continue;
         sub->showNormal();
-        sub->raise();
-        AArea->setActiveSubWindow(sub);
+        BringToFront(sub);
         return;
     }
 }
 
 } // namespace
+
+void TfmMain::ShowSpectralResults(int ASerial) {
+    if (auto* modules = qobject_cast<Tavo::TfmModules*>(ModulesWindow.data())) modules->ShowSelectionResults(ASerial);
+}
 
 void TfmMain::ExecuteViewCommand(int ATag, QAction* AAction) {
     switch (ATag) {

@@ -113,3 +113,12 @@ void ShowLoadingLog(QWidget* AOwner, const std::vector<std::string>& ALines) {
     TfmLog window(AOwner, ALines);
     window.exec();
 }
+
+void BringLoadingLogsToFront(QWidget* AOwner) {
+    if (!AOwner) return;
+    for (TfmLog* log : AOwner->findChildren<TfmLog*>(Qt::FindDirectChildrenOnly)) {
+        if (!log->isVisible() || log->isModal()) continue;
+        log->raise();
+        log->activateWindow();
+    }
+}

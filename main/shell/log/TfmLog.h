@@ -47,3 +47,7 @@ private:
 
 // Shows the lines in a new log window, modally.
 void ShowLoadingLog(QWidget* AOwner, const std::vector<std::string>& ALines);
+// Raises the log windows of AOwner that are shown beside the program (not modally) and activates
+// them, the last made ending on top: a log shown while the start-up builds the main window would
+// else stay below it once the main window appears, and what it reports would go unseen.
+void BringLoadingLogsToFront(QWidget* AOwner);

@@ -1,6 +1,6 @@
 // From a recording to the spectral module's results: a signal file with a Brune pulse is read by
 // the signal-file reader into a seismogram window of the main window, the window's P pair is sent
-// with "Send selection...", and the modules window's frame lists the pulse's magnitude.
+// with "Send selection...", and the modules window comes up with the pulse's magnitude in view.
 #include "main/core/globals/GeneralData.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/Numbers.h"
@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace ShellTest;
 using namespace Tavo;
@@ -61,6 +63,8 @@ TEST(SendSelectionRoad, ABrunePulseSentFromItsWindowIsListedWithItsMagnitude) {
     ScopedRecorder recorder;
     TfmMain main;
     QuietHooks(main);
+    // A laptop's work area.
+    main.resize(1366, 700);
     ASSERT_TRUE(ShowAndWaitForFirstPaint(main));
     auto* modules = qobject_cast<TfmModules*>(main.ModulesWindow.data());
     ASSERT_NE(modules, nullptr);
@@ -119,12 +123,20 @@ TEST(SendSelectionRoad, ABrunePulseSentFromItsWindowIsListedWithItsMagnitude) {
         ASSERT_TRUE(send->isEnabled());
         send->trigger();
         EXPECT_EQ(rows, 1);
+        // The modules window, minimised since the start, comes up in front, on the results.
+        EXPECT_FALSE(modules->isMinimized());
+        EXPECT_EQ(main.MdiArea()->activeSubWindow(), modules);
+        EXPECT_EQ(frame->PageControlTop->currentWidget(), frame->TabResults);
         delete sub;
     }
 
-    // The frame's timer analyses it.
+    // The frame's timer analyses it, and its row is the one in view.
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->lvOutputParams->topLevelItemCount() == 1; }, 20000));
     const QTreeWidgetItem* row = frame->lvOutputParams->topLevelItem(0);
+    EXPECT_EQ(frame->lvOutputParams->currentItem(), row);
+    // A picture of the work area for a person to look at, when asked for.
+    if (const char* folder = std::getenv("TAVO_SCREENSHOT_DIR"))
+        main.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/sent-selection.png"));
     EXPECT_EQ(row->text(0), QStringLiteral("1"));
     EXPECT_EQ(row->text(7), QStringLiteral("2.60"));
     EXPECT_EQ(frame->Selections->topLevelItem(0)->text(0), QStringLiteral("brune.qsf"));

@@ -6,13 +6,17 @@
 #include "main/core/OrvException.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
+#include "main/shell/log/TfmLog.h"
+#include "main/shell/plugins/PluginMenus.h"
 #include "main/shell/tests/ShellTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -334,4 +338,30 @@ TEST(StartUp, AFolderBlockedByAFileIsReportedAndTheStartGoesOn) {
     EXPECT_TRUE(Has(record.Steps, "network window"));
     EXPECT_TRUE(Has(record.Steps, "processing plugins"));
     Tavo::DefaultShellServices().Input.clear();
+}
+
+// A processing plug-in refused while the first show loads the plug-ins is reported in a loading-log
+// window; once the start-up is done that window stands in front of the main window, active.
+TEST(StartUp, TheLogOfRefusedPluginsComesToTheFront) {
+    ResetSettings();
+    StoreVersion(3, 9, 3);
+    const std::string plugins = Tavo::GetDirectory(Tavo::dkPlugins);
+    ASSERT_TRUE(Tavo::ForceDirectories(plugins));
+    QFile module(QString::fromStdString(plugins + "/qpl_refused.so"));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.write("not a library\n");
+    module.close();
+    ScopedRecorder recorder;
+    TfmMain window;
+    QuietHooks(window);
+    window.Hooks.InstallUpdates = [](TfmMain& AMain) { Tavo::LoadProcessingPlugins(AMain, false, QString()); };
+    // The readers stay out: the test has no reader plug-ins, and their report would be a window of its own.
+    window.Hooks.LoadSignalPlugins = [](TfmMain&, bool) {};
+    ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
+    const QList<TfmLog*> logs = window.findChildren<TfmLog*>();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs.front()->Log->toPlainText().contains(QStringLiteral("qpl_refused.so")));
+    EXPECT_TRUE(logs.front()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == logs.front(); }, 2000));
+    logs.front()->close();
 }

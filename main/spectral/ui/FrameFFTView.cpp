@@ -150,6 +150,25 @@ void TFrameFFT::UpdateOutputList(const SpectralOutputList& AList) {
     lvOutputStat->addTopLevelItems(statistics);
     lvOutputStat->setUpdatesEnabled(true);
     lvOutputParams->viewport()->update();
+    RevealAwaitedRow();
+}
+
+void TFrameFFT::RevealSelection(std::int32_t ASerial) {
+    PageControlTop->setCurrentWidget(TabResults);
+    FAwaitedSerial = ASerial;
+    RevealAwaitedRow();
+}
+
+void TFrameFFT::RevealAwaitedRow() {
+    if (FAwaitedSerial == 0) return;
+    for (int i = 0; i < lvOutputParams->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvOutputParams->topLevelItem(i);
+        if (item->data(0, SerialRole).toInt() != FAwaitedSerial) continue;
+        lvOutputParams->setCurrentItem(item);
+        lvOutputParams->scrollToItem(item);
+        FAwaitedSerial = 0;
+        return;
+    }
 }
 
 void TFrameFFT::SetFinished() { Closing = true; }

@@ -87,6 +87,10 @@ public:
     bool AxisLimitExit(QLineEdit* AEdit);
     // The serials of the selected rows of the selection list.
     std::set<std::int32_t> SelectedSerials() const;
+    // Turns to the results page and makes the row of the selection of that serial current and
+    // visible: at once when it is listed, else as soon as the worker lists it (a later call
+    // replaces a row still awaited).
+    void RevealSelection(std::int32_t ASerial);
 
     frameFFTSpectrumThread* Worker() const { return FWorker.get(); }
     QTimer* CycleTimer() const { return FCycleTimer; }
@@ -224,6 +228,8 @@ private:
     void mSaveSettingsExecute();
     // The state that follows the boxes, as their click handlers set it.
     void RunDependentHandlers();
+    // Brings the awaited results row into view when it is listed.
+    void RevealAwaitedRow();
 
     std::map<std::string, QWidget*> FOptionControls; // by control name
     std::unique_ptr<frameFFTSpectrumThread> FWorker;
@@ -231,6 +237,7 @@ private:
     std::unique_ptr<OwnerDrawMenuStyle> FMenuStyle;
     std::set<std::int32_t> FSelectedSerials; // selection list's selected rows, as last seen
     bool FFillingSelections = false;         // rows are being added or changed by the frame
+    std::int32_t FAwaitedSerial = 0;          // results row to bring into view once listed (0: none)
     QString FReadOut;
 };
 

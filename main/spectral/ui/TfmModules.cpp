@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/messages/MessageBoxes.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/spectral/ui/TFrameFFT.h"
 
 #include <QLabel>
@@ -79,6 +80,12 @@ void TfmModules::ImportWizardSettings(const std::string& AWizardSettingsFile) {
         ShowWarning(std::string("An error occured while importing settings file: ") + e.Message());
     }
     FrameFFT->SaveSettings();
+}
+
+void TfmModules::ShowSelectionResults(std::int32_t ASerial) {
+    BringToFront(this);
+    PageModules->setCurrentWidget(RightTabSheet1);
+    FrameFFT->RevealSelection(ASerial);
 }
 
 } // namespace Tavo

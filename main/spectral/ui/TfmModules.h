@@ -12,6 +12,7 @@
 
 #include <QMdiSubWindow>
 
+#include <cstdint>
 #include <string>
 
 class QLabel;
@@ -49,6 +50,10 @@ public:
     // The wizard's spectral settings file imported into the spectral module and stored (nothing for
     // an empty or missing file); also after the wizard runs from the preferences.
     void ImportWizardSettings(const std::string& AWizardSettingsFile);
+    // After selections were sent: the window restored in the free room of the work area, raised and
+    // active, on the spectral module's results with the row of the selection of that serial in view
+    // once it is analysed.
+    void ShowSelectionResults(std::int32_t ASerial);
 
     QWidget* ModulePanel = nullptr;
     QLabel* ModulePanelCaption = nullptr;

@@ -1,4 +1,5 @@
 #include "main/core/ui/MdiChild.h"
+#include "main/core/ui/WorkArea.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -61,7 +62,7 @@ TEST(MdiChild, AWindowLargerThanTheAreaOrPlacedOffItLiesWhollyInsideIt) {
     for (const Case& c : cases) {
         QMdiSubWindow* window = AddMdiChild(new KindChild(wkSolution), &area);
         window->setGeometry(QRect(c.Position, c.Size));
-        KeepInsideArea(window);
+        PlaceInFreeArea(window);
         EXPECT_TRUE(room.contains(window->geometry())) << c.Size.width() << "x" << c.Size.height();
         if (c.Size.width() <= room.width() && c.Size.height() <= room.height()) {
             EXPECT_EQ(window->size(), c.Size);
