@@ -2,8 +2,9 @@
 // keeps: no copies of its inputs, no temporary traces. Every byte it takes fresh is a page the
 // system has to clear first, which costs more than the transforms of a long window.
 //
-// The executable's allocation functions count what the calling thread asks for while a count is
-// running; everything else goes to malloc and free unchanged.
+// The executable's allocation functions (every form but the aligned ones, so that each block is
+// freed by the family that allocated it) count what the calling thread asks for while a count is
+// running, and go to malloc and free.
 #include "main/spectral/SpectralProcessing.h"
 #include "main/spectral/tests/SpectralTesting.h"
 
@@ -19,14 +20,28 @@ thread_local bool Counting = false;
 thread_local std::size_t CountedBytes = 0;
 } // namespace
 
-void* operator new(std::size_t ASize) {
+namespace {
+void* Counted(std::size_t ASize) noexcept {
     if (Counting) CountedBytes += ASize;
-    if (void* p = std::malloc(ASize ? ASize : 1)) return p;
-    throw std::bad_alloc();
+    return std::malloc(ASize ? ASize : 1);
 }
 
+void* CountedOrThrow(std::size_t ASize) {
+    if (void* p = Counted(ASize)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t ASize) { return CountedOrThrow(ASize); }
+void* operator new[](std::size_t ASize) { return CountedOrThrow(ASize); }
+void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept { return Counted(ASize); }
+void* operator new[](std::size_t ASize, const std::nothrow_t&) noexcept { return Counted(ASize); }
 void operator delete(void* APointer) noexcept { std::free(APointer); }
+void operator delete[](void* APointer) noexcept { std::free(APointer); }
 void operator delete(void* APointer, std::size_t) noexcept { std::free(APointer); }
+void operator delete[](void* APointer, std::size_t) noexcept { std::free(APointer); }
+void operator delete(void* APointer, const std::nothrow_t&) noexcept { std::free(APointer); }
+void operator delete[](void* APointer, const std::nothrow_t&) noexcept { std::free(APointer); }
 
 using namespace Tavo;
 using namespace Tavo::SpectralTesting;
