@@ -3,7 +3,7 @@
 //   transform and the amplitudes of the same samples (planned once): at most 2 times;
 // - the spectral analysis of the window (both traces prepared, two transforms, attenuation
 //   correction, the three stages of source parameters) against the program's own spectrum: at
-//   most 6 times.
+//   most 4 times.
 // `spectral_bench --scene DIR` instead writes DIR/window.qsf (a Brune pulse of 2^18 + 8192 samples
 // at 8192 Hz on channel 0) and DIR/settings.xml (the defaults with a 2^18-point transform), on
 // which spectral-run is timed as a whole process against fftw-spectrum:
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
                     "(at most 2)\n",
                     Points, SpectrumSeconds * 1e3, FftwSeconds * 1e3, SpectrumSeconds / FftwSeconds);
     if (AnalysisSeconds > 0 && AnalysisSpectrumSeconds > 0)
-        std::printf("window of %u samples: analysis %.3f ms, own spectrum %.3f ms, ratio %.2f (at most 6)\n", Points,
+        std::printf("window of %u samples: analysis %.3f ms, own spectrum %.3f ms, ratio %.2f (at most 4)\n", Points,
                     AnalysisSeconds * 1e3, AnalysisSpectrumSeconds * 1e3, AnalysisSeconds / AnalysisSpectrumSeconds);
     return 0;
 }

@@ -2,13 +2,12 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/messages/MessageBoxes.h"
+#include "main/core/platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Tavo {
-
-using Orvanda::fft_data;
 
 const char* const FFTLengthWarning =
     "Długość sejsmogramu jest większa niż założona długość transformaty Fouriera. Należy zwiększyć wartość "
@@ -23,19 +22,33 @@ const double Pi = 3.14159265358979323846;
 // A refusal already reported to the user: ends the processing without a second box.
 struct Reported {};
 
-void Transform(const SpectralSettings& ASettings, const Selection& ASelection, const std::vector<double>& ATrace,
-               fft_data& AOut) {
+std::vector<double>& Frequencies(Selection& ASelection, bool ADisplacement) {
+    return ADisplacement ? ASelection.DisplacementFrequencies : ASelection.VelocityFrequencies;
+}
+
+std::vector<double>& Amplitudes(Selection& ASelection, bool ADisplacement) {
+    return ADisplacement ? ASelection.DisplacementAmplitudes : ASelection.VelocityAmplitudes;
+}
+
+// Stores the amplitude spectrum of ATrace as the selection's displacement (or velocity) spectrum,
+// its bins computed where they are kept.
+void Transform(const SpectralSettings& ASettings, Selection& ASelection, const std::vector<double>& ATrace,
+               bool ADisplacement) {
+    const unsigned n = unsigned(ATrace.size());
+    unsigned length = 0; // stays below n when no transform is that long
     try {
-        const unsigned n = unsigned(ATrace.size());
-        if (ASettings.DynamicLength)
-            Orvanda::FFTNextPow2(ATrace.data(), n, ASelection.SampleRate, AOut);
-        else
-            Orvanda::AmplitudeSpectrum(ATrace.data(), n, 1u << ASettings.FFTLengthExponent,
-                                       double(ASelection.SampleRate), AOut);
+        length = SpectralFFTLength(ASettings, n);
     } catch (const Orvanda::OrvEOutOfRange&) {
+    }
+    if (length < n) {
         ShowWarning(FFTLengthWarning);
         throw Reported{};
     }
+    std::vector<double>& f = Frequencies(ASelection, ADisplacement);
+    std::vector<double>& a = Amplitudes(ASelection, ADisplacement);
+    f.resize(length / 2);
+    a.resize(length / 2);
+    Orvanda::AmplitudeBins(ATrace.data(), n, length, double(ASelection.SampleRate), f.data(), a.data());
 }
 
 void Taper(std::vector<double>& ATrace, int ALength) {
@@ -46,8 +59,10 @@ void Taper(std::vector<double>& ATrace, int ALength) {
     Orvanda::CosineTaperVector(ATrace, ALength);
 }
 
-double SpectrumIntegral(const fft_data& ASpectrum) {
-    return 2.0 * Orvanda::Energy(ASpectrum.Frequency, ASpectrum.Amplitude, ASpectrum.Count);
+double SpectrumIntegral(Selection& ASelection, bool ADisplacement) {
+    const std::vector<double>& a = Amplitudes(ASelection, ADisplacement);
+    if (a.size() < 2) return 0;
+    return 2.0 * Orvanda::Energy(Frequencies(ASelection, ADisplacement).data(), a.data(), unsigned(a.size()));
 }
 
 bool Unusable(double AValue) { return AValue == 0 || std::isnan(AValue); }
@@ -56,9 +71,7 @@ bool Unusable(double AValue) { return AValue == 0 || std::isnan(AValue); }
 
 unsigned SpectralFFTLength(const SpectralSettings& ASettings, unsigned ALength) {
     if (!ASettings.DynamicLength) return 1u << ASettings.FFTLengthExponent;
-    unsigned length = 1;
-    while (length < ALength) length *= 2;
-    return length;
+    return Orvanda::NextPow2Length(ALength);
 }
 
 void IntegrateVelocity(Selection& ASelection) {
@@ -72,7 +85,7 @@ void IntegrateVelocity(Selection& ASelection) {
     }
 }
 
-void CorrectForAttenuation(Selection& ASelection, fft_data& ASpectrum) {
+void CorrectForAttenuation(Selection& ASelection, bool ADisplacement) {
     const double Q = ASelection.PathQualityFactor;
     const double V = ASelection.PathVelocity;
     if (!(Q > 0 && V > 0)) {
@@ -80,26 +93,30 @@ void CorrectForAttenuation(Selection& ASelection, fft_data& ASpectrum) {
         ASelection.AttenuationCorrected = false;
         return;
     }
-    if (!ASpectrum.Frequency || !ASpectrum.Amplitude) return;
+    const std::vector<double>& frequency = Frequencies(ASelection, ADisplacement);
+    std::vector<double>& amplitudes = Amplitudes(ASelection, ADisplacement);
     const double a = Pi * ASelection.Distance / (Q * V);
-    for (unsigned i = 0; i < ASpectrum.Count; ++i) {
-        const double f = ASpectrum.Frequency[i];
+    for (std::size_t i = 0; i < amplitudes.size(); ++i) {
+        const double f = frequency[i];
         if (ASelection.UseCutoffFrequency && f > ASelection.CutoffFrequency) continue;
-        const double amplitude = ASpectrum.Amplitude[i];
+        const double amplitude = amplitudes[i];
         const double corrected = amplitude * std::exp(a * f);
         // exp overflows quietly to infinity; such a bin keeps its value and the correction ends.
         if (!std::isfinite(corrected) && std::isfinite(amplitude)) {
             ShowError("Error in CorrectForAttenuation(.) routine.");
             return;
         }
-        ASpectrum.Amplitude[i] = corrected;
+        amplitudes[i] = corrected;
     }
 }
 
-void ProcessWaveform(const SpectralSettings& ASettings, Selection& ASelection, fft_data& AVelocity,
-                     fft_data& ADisplacement) {
+void ProcessWaveform(const SpectralSettings& ASettings, Selection& ASelection) {
     const SpectralSettings& s = ASettings;
     Selection& sel = ASelection;
+    for (bool displacement : {false, true}) {
+        Frequencies(sel, displacement).clear();
+        Amplitudes(sel, displacement).clear();
+    }
     try {
         sel.VelocityTrace = sel.RawVelocity;
         sel.AttenuationCorrected = s.CorrectAttenuation;
@@ -123,8 +140,7 @@ void ProcessWaveform(const SpectralSettings& ASettings, Selection& ASelection, f
         const unsigned n = unsigned(v.size());
         if (n == 0 || sel.TimeAxis.size() != v.size())
             throw Orvanda::OrvEWrongOperation("The time axis and the trace differ in length.");
-        // The regression routine may write its x values; it gets a copy of the time axis.
-        std::vector<double> x = sel.TimeAxis;
+        const double* time = sel.TimeAxis.data();
         const int integrateAt = std::clamp(s.IntegrateAfter, 0, 5);
         auto integrateAfter = [&](int AStep) {
             if (integrateAt == AStep) IntegrateVelocity(sel);
@@ -138,29 +154,26 @@ void ProcessWaveform(const SpectralSettings& ASettings, Selection& ASelection, f
         integrateAfter(1);
         if (s.RemoveMean) Orvanda::RemoveMean(v.data(), n);
         integrateAfter(2);
-        if (s.Detrend) Orvanda::RemoveRegression(x.data(), v.data(), n);
+        if (s.Detrend) Orvanda::SubtractRegression(time, v.data(), n);
         integrateAfter(3);
         if (s.UseTaper) Orvanda::SplitWindow(v.data(), std::uint8_t(s.TaperType), s.Percentage, n);
         integrateAfter(4);
         if (s.CosineTaper) Taper(v, s.CosineTaperLength);
         integrateAfter(5);
-        Transform(s, sel, v, AVelocity);
-        sel.BeforeCorrection.j = SpectrumIntegral(AVelocity);
-        if (s.CorrectAttenuation) CorrectForAttenuation(sel, AVelocity);
+        Transform(s, sel, v, false);
+        sel.BeforeCorrection.j = SpectrumIntegral(sel, false);
+        if (s.CorrectAttenuation) CorrectForAttenuation(sel, false);
 
         std::vector<double>& d = sel.DisplacementTrace;
-        const unsigned nd = unsigned(d.size());
+        const unsigned nd = unsigned(std::min(d.size(), sel.TimeAxis.size()));
         if (s.RemoveMeanDisplacement) Orvanda::RemoveMean(d.data(), nd);
-        if (s.DetrendDisplacement) {
-            x = sel.TimeAxis;
-            Orvanda::RemoveRegression(x.data(), d.data(), nd);
-        }
+        if (s.DetrendDisplacement) Orvanda::SubtractRegression(time, d.data(), nd);
         if (s.UseTaperDisplacement)
             Orvanda::SplitWindow(d.data(), std::uint8_t(s.TaperTypeDisplacement), s.PercentageDisplacement, nd);
         if (s.CosineTaperDisplacement) Taper(d, s.CosineTaperLengthDisplacement);
-        Transform(s, sel, d, ADisplacement);
-        sel.BeforeCorrection.k = SpectrumIntegral(ADisplacement);
-        if (s.CorrectAttenuation) CorrectForAttenuation(sel, ADisplacement);
+        Transform(s, sel, d, true);
+        sel.BeforeCorrection.k = SpectrumIntegral(sel, true);
+        if (s.CorrectAttenuation) CorrectForAttenuation(sel, true);
     } catch (const Reported&) {
     } catch (...) {
         ShowError("Error in ProcessWaveform(.) routine.");
@@ -239,10 +252,10 @@ void CalcSourceParameters(const SpectralSettings& ASettings, Selection& ASelecti
 }
 
 void AnalyseSelection(const SpectralSettings& ASettings, Selection& ASelection) {
-    fft_data velocity, displacement;
-    ProcessWaveform(ASettings, ASelection, velocity, displacement);
-    ASelection.SetSpectrum(velocity, false);
-    ASelection.SetSpectrum(displacement, true);
+    // The traces and spectra of the selections analysed and deleted before serve the next ones.
+    static const bool keep = (KeepFreedBlocksForReuse(), true);
+    (void)keep;
+    ProcessWaveform(ASettings, ASelection);
     CalcSourceParameters(ASettings, ASelection);
 }
 

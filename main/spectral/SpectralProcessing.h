@@ -22,23 +22,25 @@ extern const char* const CosineTaperWarning;
 // The transform length the settings give for a window of ALength samples.
 unsigned SpectralFFTLength(const SpectralSettings& ASettings, unsigned ALength);
 
-// Rebuilds the selection's traces from RawVelocity and fills the two (empty) spectra; sets the
-// path velocity and quality factor by wave type, the correction flags and the integrals of
-// BeforeCorrection.
-void ProcessWaveform(const SpectralSettings& ASettings, Selection& ASelection, Orvanda::fft_data& AVelocity,
-                     Orvanda::fft_data& ADisplacement);
+// Rebuilds the selection's traces from RawVelocity and stores both amplitude spectra in it (a
+// spectrum that could not be taken stays empty); sets the path velocity and quality factor by wave
+// type, the correction flags and the integrals of BeforeCorrection. The time axis and the received
+// trace are read in place; nothing is allocated beyond what the selection keeps.
+void ProcessWaveform(const SpectralSettings& ASettings, Selection& ASelection);
 // DisplacementTrace := running trapezoid integral of VelocityTrace over TimeAxis.
 void IntegrateVelocity(Selection& ASelection);
-// Multiplies the amplitudes by exp(pi R f / (Q V)) up to the cutoff frequency (when it is used).
-// Without a positive Q and V nothing changes and the selection records that it was not corrected.
-// A bin whose corrected value would not be finite stays as it was and ends the correction with
+// Multiplies the amplitudes of the selection's displacement (or velocity) spectrum by
+// exp(pi R f / (Q V)) up to the cutoff frequency (when it is used). Without a positive Q and V
+// nothing changes and the selection records that it was not corrected. A bin whose corrected value
+// would not be finite stays as it was and ends the correction with
 // "Error in CorrectForAttenuation(.) routine.".
-void CorrectForAttenuation(Selection& ASelection, Orvanda::fft_data& ASpectrum);
+void CorrectForAttenuation(Selection& ASelection, bool ADisplacement);
 // Estimates the stages Final, TimeDomain and BeforeCorrection from the stored spectra and traces.
 // Throws only OrvEOperationAborted when a spectrum's two vectors differ in length.
 void CalcSourceParameters(const SpectralSettings& ASettings, Selection& ASelection);
 
-// The whole analysis: ProcessWaveform, the spectra stored in the selection, CalcSourceParameters.
+// The whole analysis: ProcessWaveform, then CalcSourceParameters. The first call asks the
+// allocator to keep freed blocks for reuse (KeepFreedBlocksForReuse).
 void AnalyseSelection(const SpectralSettings& ASettings, Selection& ASelection);
 
 } // namespace Tavo

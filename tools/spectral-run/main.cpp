@@ -10,6 +10,7 @@
 // a box reported a failure or no magnitude was estimated; 2 on usage errors.
 #include "main/core/OrvException.h"
 #include "main/core/messages/HeadlessReporter.h"
+#include "main/core/platform/LargeBlocks.h"
 #include "main/core/platform/Numbers.h"
 #include "main/spectral/SpectralProcessing.h"
 #include "main/spectral/frameFFTSpectrumThread.h"
@@ -158,7 +159,6 @@ std::unique_ptr<Selection> TakeWindow(signalprocessing& AContainer, const Option
         Fail("Selection must be longer then 32 samples.");
         return nullptr;
     }
-    const std::vector<double> samples = SigDump::ChannelSamples(AContainer, unsigned(ch));
     auto s = std::make_unique<Selection>();
     s->FileName = std::filesystem::path(AOptions.File).filename().string();
     s->Channel = ch + 1;
@@ -173,11 +173,12 @@ std::unique_ptr<Selection> TakeWindow(signalprocessing& AContainer, const Option
     s->StartTime = AOptions.Start;
     s->EndTime = AOptions.End;
     s->Distance = AOptions.Distance;
+    // The window is read where the container keeps it, not through a copy of the whole channel.
+    const double* samples = AContainer.GetSampleBlockAddress(unsigned(ch), i0);
+    s->RawVelocity.assign(samples, samples + s->Length);
     const double dt = 1.0 / rate;
-    for (unsigned i = i0; i <= i1; ++i) {
-        s->TimeAxis.push_back(i * dt);
-        s->RawVelocity.push_back(samples[i]);
-    }
+    s->TimeAxis.resize(s->Length);
+    for (unsigned i = i0; i <= i1; ++i) s->TimeAxis[i - i0] = i * dt;
     return s;
 }
 
@@ -192,6 +193,8 @@ int Run(const Options& AOptions) {
     if (!loaded.Container) return Fail(AOptions.File + ": " + loaded.ErrorType + ": " + loaded.ErrorText);
     std::unique_ptr<Selection> window = TakeWindow(*loaded.Container, AOptions);
     if (!window) return 1;
+    // The recording is not needed past its window: its memory serves the analysis.
+    loaded.Container.reset();
 
     // The boxes of the analysis go to standard error and are counted.
     HeadlessReporter reporter(&std::cerr);
@@ -241,6 +244,8 @@ int Run(const Options& AOptions) {
 int main(int argc, char** argv) {
     Options options;
     if (const int rc = Parse(argc, argv, options)) return rc;
+    // The reader's blocks, freed once the recording is read, then hold the window and its analysis.
+    KeepFreedBlocksForReuse();
     try {
         return Run(options);
     } catch (const Orvanda::OrvException& e) {

@@ -1,6 +1,7 @@
 #include "main/core/dsp/SignalProcessing.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,10 @@ const char* const WindowNames[6] = {"von Hann", "Hamming", "Barthannwin", "Nutta
 
 namespace {
 
-// Storage of the spectra. A spectrum of 2^18 points takes 7 MB; memory fresh from the system is
-// cleared page by page on first use, which costs more than the transform itself, so the blocks of
-// released spectra are kept for the next ones (an analysis takes several spectra of one length).
+// Storage of the spectra and of the transforms' working arrays. A spectrum of 2^18 points takes
+// 7 MB; memory fresh from the system is cleared page by page on first use, which costs more than
+// the transform itself, so released blocks are kept for the next ones (an analysis takes several
+// spectra of one length).
 class SpectrumBlocks {
 public:
     double* Take(std::size_t ASize) {
@@ -40,7 +42,7 @@ public:
                     return block;
                 }
         }
-        return new double[ASize];
+        return Tavo::TakeLargeBlock(ASize);
     }
     void Give(double* ABlock, std::size_t ASize) {
         if (!ABlock) return;
@@ -53,7 +55,7 @@ public:
                 FKept.erase(FKept.begin());
             }
         }
-        delete[] ABlock;
+        Tavo::GiveLargeBlock(ABlock, ASize);
     }
 
 private:
@@ -127,17 +129,21 @@ bool RemoveTrend(double* AData, unsigned ACount) {
 }
 
 bool RemoveRegression(double* AX, double* AY, unsigned ACount) {
+    SubtractRegression(AX, AY, ACount);
+    if (ACount == 1) AX[0] = 0;
+    return true;
+}
+
+void SubtractRegression(const double* AX, double* AY, unsigned ACount) {
     if (!AX || !AY) throw OrvENullPointer("NULL Pointer");
-    if (ACount == 0) return true;
+    if (ACount == 0) return;
     if (ACount == 1) {
-        AX[0] = 0;
         AY[0] = 0;
-        return true;
+        return;
     }
     double a, b;
     FitLine(AX, AY, ACount, a, b);
     for (unsigned i = 0; i < ACount; ++i) AY[i] -= b * AX[i] + a;
-    return true;
 }
 
 int BitReverse(int AValue, int ABits) {
@@ -153,18 +159,26 @@ namespace {
 
 // Cosine and sine of the twiddle of each butterfly group of a 2^m transform. Group g of every
 // stage turns by 2 pi k / N with k = BitReverse(2g, m), whatever the stage, so one table of N / 2
-// entries serves all stages; the values are those cos and sin give for that angle.
+// entries serves all stages; the values are those cos and sin give for that angle. Both halves
+// lie in one block, kept as long as transforms of its length are taken.
 struct Twiddles {
-    int Bits = -1;
-    std::vector<double> Cos, Sin;
+    explicit Twiddles(int AM)
+        : Bits(AM), Groups(std::size_t(1) << AM >> 1), Block(Tavo::TakeLargeBlock(2 * Groups)), Cos(Block),
+          Sin(Block + Groups) {}
+    ~Twiddles() { Tavo::GiveLargeBlock(Block, 2 * Groups); }
+    Twiddles(const Twiddles&) = delete;
+    Twiddles& operator=(const Twiddles&) = delete;
+
+    int Bits;
+    std::size_t Groups;
+    double* Block;
+    double* Cos;
+    double* Sin;
 };
 
 std::shared_ptr<const Twiddles> MakeTwiddles(int AM) {
-    auto table = std::make_shared<Twiddles>();
-    table->Bits = AM;
+    auto table = std::make_shared<Twiddles>(AM);
     const int n = 1 << AM, groups = n / 2;
-    table->Cos.resize(std::size_t(groups));
-    table->Sin.resize(std::size_t(groups));
     for (int g = 0; g < groups; ++g) {
         const double theta = 2.0 * Pi * BitReverse(2 * g, AM) / n;
         table->Cos[std::size_t(g)] = std::cos(theta);
@@ -344,6 +358,45 @@ void BitReversePermute(double* AData, int AN, int AM) {
     }
 }
 
+// Entries 0 .. ACount - 1 of the frequency axis of a transform of AN points: fs * i / N.
+void Frequencies(double* AOut, unsigned ACount, int AN, double AFs) {
+    // Two at a time: the divisions are the cost, and each lane rounds as the scalar form.
+    const Pair fs = {AFs, AFs}, n = {double(AN), double(AN)};
+    unsigned i = 0;
+    for (; i + 2 <= ACount; i += 2) StorePair(AOut + i, fs * Pair{double(i), double(i + 1)} / n);
+    for (; i < ACount; ++i) AOut[i] = AFs * double(i) / AN;
+}
+
+// |X_k| / fs for k = 0 .. ACount - 1.
+void Amplitudes(const double* ARe, const double* AIm, unsigned ACount, double AFs, double* AOut) {
+    unsigned k = 0;
+#if defined(__SSE2__)
+    // Two at a time; the square root and the division round each lane as the scalar forms do.
+    const Pair fs = {AFs, AFs};
+    for (; k + 2 <= ACount; k += 2) {
+        const Pair re = LoadPair(ARe + k), im = LoadPair(AIm + k);
+        StorePair(AOut + k, Pair(_mm_sqrt_pd(__m128d(re * re + im * im))) / fs);
+    }
+#endif
+    for (; k < ACount; ++k) AOut[k] = std::sqrt(ARe[k] * ARe[k] + AIm[k] * AIm[k]) / AFs;
+}
+
+// The m of a transform of ALength = 2^m points.
+int Log2Length(unsigned ALength) {
+    int m = 0;
+    while (m < 31 && (1u << m) < ALength) ++m;
+    return m;
+}
+
+// The forward transform of ACount samples zero-padded to ALength points, into ARe and AIm.
+void TransformSamples(const double* AData, unsigned ACount, unsigned ALength, double* ARe, double* AIm,
+                      double* AFrequency, double AFs) {
+    std::copy(AData, AData + ACount, ARe);
+    std::fill(ARe + ACount, ARe + ALength, 0.0);
+    std::fill(AIm, AIm + ALength, 0.0);
+    FFTRadix2(ARe, AIm, int(ALength), Log2Length(ALength), true, AFrequency, AFs);
+}
+
 } // namespace
 
 void FFTRadix2(double* ARe, double* AIm, int AN, int AM, bool AInverse, double* AFrequency, double AFs) {
@@ -365,19 +418,11 @@ void FFTRadix2(double* ARe, double* AIm, int AN, int AM, bool AInverse, double* 
     }
     BitReversePermute(ARe, AN, AM);
     BitReversePermute(AIm, AN, AM);
-    if (AFrequency) {
-        // Two at a time: the divisions are the cost, and each lane rounds as the scalar form.
-        const Pair fs = {AFs, AFs}, n = {double(AN), double(AN)};
-        int i = 0;
-        for (; i + 2 <= AN; i += 2) StorePair(AFrequency + i, fs * Pair{double(i), double(i + 1)} / n);
-        for (; i < AN; ++i) AFrequency[i] = AFs * i / AN;
-    }
+    if (AFrequency) Frequencies(AFrequency, unsigned(AN), AN, AFs);
 }
 
 void AmplitudeSpectrum(const double* AData, unsigned ACount, unsigned ALength, double AFs, fft_data& AOut) {
     if (ALength < ACount) throw OrvEOutOfRange("FFT length is smaller than input signal length.");
-    int m = 0;
-    while (m < 31 && (1u << m) < ALength) ++m;
     // One block for the four arrays. Every entry is written below, so only the padding after the
     // samples and the imaginary parts are cleared.
     AOut.Free();
@@ -391,27 +436,37 @@ void AmplitudeSpectrum(const double* AData, unsigned ACount, unsigned ALength, d
     AOut.Amplitude[0] = 0;
     AOut.SamplingFrequency = AFs;
     AOut.Count = ALength / 2;
-    std::copy(AData, AData + ACount, AOut.Real);
-    std::fill(AOut.Real + ACount, AOut.Real + ALength, 0.0);
-    std::fill(AOut.Imag, AOut.Imag + ALength, 0.0);
-    FFTRadix2(AOut.Real, AOut.Imag, int(ALength), m, true, AOut.Frequency, AFs);
-    unsigned k = 0;
-#if defined(__SSE2__)
-    // Two at a time; the square root and the division round each lane as the scalar forms do.
-    const Pair fs = {AFs, AFs};
-    for (; k + 2 <= ALength / 2; k += 2) {
-        const Pair re = LoadPair(AOut.Real + k), im = LoadPair(AOut.Imag + k);
-        StorePair(AOut.Amplitude + k, Pair(_mm_sqrt_pd(__m128d(re * re + im * im))) / fs);
-    }
-#endif
-    for (; k < ALength / 2; ++k)
-        AOut.Amplitude[k] = std::sqrt(AOut.Real[k] * AOut.Real[k] + AOut.Imag[k] * AOut.Imag[k]) / AFs;
+    TransformSamples(AData, ACount, ALength, AOut.Real, AOut.Imag, AOut.Frequency, AFs);
+    Amplitudes(AOut.Real, AOut.Imag, AOut.Count, AFs, AOut.Amplitude);
     AOut.Valid = true;
 }
 
-void FFTNextPow2(const double* AData, unsigned ACount, unsigned AFs, fft_data& AOut) {
+unsigned NextPow2Length(unsigned ACount) {
+    if (ACount < 2) return 1;
     const int m = int(std::ceil(std::log(double(ACount)) / std::log(2.0)));
-    AmplitudeSpectrum(AData, ACount, 1u << m, double(AFs), AOut);
+    if (m > 31) throw OrvEOutOfRange("FFT length is smaller than input signal length.");
+    return 1u << m;
+}
+
+void FFTNextPow2(const double* AData, unsigned ACount, unsigned AFs, fft_data& AOut) {
+    AmplitudeSpectrum(AData, ACount, NextPow2Length(ACount), double(AFs), AOut);
+}
+
+void AmplitudeBins(const double* AData, unsigned ACount, unsigned ALength, double AFs, double* AFrequency,
+                   double* AAmplitude) {
+    if (ALength < ACount) throw OrvEOutOfRange("FFT length is smaller than input signal length.");
+    // The real and imaginary parts, taken from and given back to the kept blocks.
+    struct Workspace {
+        std::size_t Size;
+        double* Block;
+        ~Workspace() { Blocks().Give(Block, Size); }
+    } work{2 * std::size_t(ALength), nullptr};
+    work.Block = Blocks().Take(work.Size);
+    double* re = work.Block;
+    double* im = re + ALength;
+    TransformSamples(AData, ACount, ALength, re, im, nullptr, AFs);
+    Frequencies(AFrequency, ALength / 2, int(ALength), AFs);
+    Amplitudes(re, im, ALength / 2, AFs, AAmplitude);
 }
 
 namespace {
@@ -521,14 +576,14 @@ bool SplitWindow(double* AData, std::uint8_t AType, double AFraction, unsigned A
     if (ACount == 1) return true;
     unsigned L = 2u * unsigned(std::trunc(ACount * AFraction / 2.0));
     if (L > ACount) L = ACount;
-    std::vector<double> window(L, 1.0);
-    if (L > 0) ApplyWindow(window.data(), AType, L);
-    std::vector<double> weights(ACount, 1.0);
+    // The rising half of a window of L points weighs the first L / 2 samples and its falling half
+    // the last L / 2; the samples between keep their values (a weight of one). The weights are
+    // those ApplyWindow gives a window of ones, taken where they are used.
+    if (L < 2 || AType > WindowBlackman) return true;
     for (unsigned i = 0; i < L / 2; ++i) {
-        weights[i] = window[i];
-        weights[ACount - 1 - i] = window[L - 1 - i];
+        AData[i] *= WindowWeight(AType, double(i) / (L - 1));
+        AData[ACount - 1 - i] *= WindowWeight(AType, double(L - 1 - i) / (L - 1));
     }
-    for (unsigned i = 0; i < ACount; ++i) AData[i] *= weights[i];
     return true;
 }
 

@@ -49,9 +49,19 @@ extern const char* const WindowNames[6];
 bool RemoveMean(double* AData, unsigned ACount);
 bool RemoveTrend(double* AData, unsigned ACount);
 bool RemoveRegression(double* AX, double* AY, unsigned ACount);
+// RemoveRegression that leaves the abscissae alone: y alone is changed, also for one sample.
+void SubtractRegression(const double* AX, double* AY, unsigned ACount);
 
 void AmplitudeSpectrum(const double* AData, unsigned ACount, unsigned ALength, double AFs, fft_data& AOut);
 void FFTNextPow2(const double* AData, unsigned ACount, unsigned AFs, fft_data& AOut);
+// The transform length FFTNextPow2 takes for ACount samples: 2 to the power ceil(ln n / ln 2).
+unsigned NextPow2Length(unsigned ACount);
+// The bins AmplitudeSpectrum keeps, straight into the caller's arrays of ALength / 2 entries each:
+// frequencies fs * i / N and amplitudes |X_i| / fs, the same values to the bit. The working arrays
+// of the transform are kept for the next call of the same length. Throws OrvEOutOfRange "FFT
+// length is smaller than input signal length." before anything is written.
+void AmplitudeBins(const double* AData, unsigned ACount, unsigned ALength, double AFs, double* AFrequency,
+                   double* AAmplitude);
 // In-place complex transform of N = 2^m points; with AInverse set the kernel is e^(+j2pi nk/N).
 void FFTRadix2(double* ARe, double* AIm, int AN, int AM, bool AInverse, double* AFrequency, double AFs);
 int BitReverse(int AValue, int ABits);

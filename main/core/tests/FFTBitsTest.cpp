@@ -1,7 +1,10 @@
 // The transform and the amplitude spectrum give, bit for bit, what the plain radix-2 form gives: the
 // one that takes cos, sin and the bit reversal afresh at every butterfly. Kept here as the yardstick
-// so that any faster form of the transform must leave every stored spectrum unchanged.
+// so that any faster form of the transform must leave every stored spectrum unchanged. The split
+// window likewise keeps the bits of its plain form, a window of ones and full-length weights.
 #include "main/core/dsp/SignalProcessing.h"
+
+#include "main/core/OrvException.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +77,33 @@ std::vector<double> Samples(int ACount, int ASeed) {
     return ::testing::AssertionSuccess();
 }
 
+// SplitWindow as a window of L ones put through ApplyWindow and weights of n entries, every sample
+// multiplied by its weight.
+void PlainSplitWindow(double* AData, std::uint8_t AType, double AFraction, unsigned ACount) {
+    unsigned L = 2u * unsigned(std::trunc(ACount * AFraction / 2.0));
+    if (L > ACount) L = ACount;
+    std::vector<double> window(L, 1.0);
+    if (L > 0) ApplyWindow(window.data(), AType, L);
+    std::vector<double> weights(ACount, 1.0);
+    for (unsigned i = 0; i < L / 2; ++i) {
+        weights[i] = window[i];
+        weights[ACount - 1 - i] = window[L - 1 - i];
+    }
+    for (unsigned i = 0; i < ACount; ++i) AData[i] *= weights[i];
+}
+
 } // namespace
+
+TEST(FFTBits, TheSplitWindowKeepsThePlainFormsBits) {
+    for (unsigned n : {2u, 9u, 10u, 1001u})
+        for (std::uint8_t type = 0; type <= 6; ++type)
+            for (double fraction : {0.0, 0.05, 0.37, 1.0}) {
+                std::vector<double> plain = Samples(int(n), type), fast = plain;
+                PlainSplitWindow(plain.data(), type, fraction, n);
+                EXPECT_TRUE(SplitWindow(fast.data(), type, fraction, n));
+                EXPECT_TRUE(SameBits(plain.data(), fast.data(), n)) << n << " type " << int(type) << " " << fraction;
+            }
+}
 
 TEST(FFTBits, TheTransformKeepsThePlainFormsBitsInBothDirections) {
     for (int m = 0; m <= 16; ++m) {
@@ -115,5 +144,14 @@ TEST(FFTBits, TheAmplitudeSpectrumKeepsThePlainFormsBits) {
         EXPECT_TRUE(SameBits(im.data(), spectrum.Imag, c.Length)) << c.Length;
         EXPECT_TRUE(SameBits(frequency.data(), spectrum.Frequency, c.Length)) << c.Length;
         EXPECT_TRUE(SameBits(amplitude.data(), spectrum.Amplitude, c.Length / 2)) << c.Length;
+
+        // The bins written where the caller keeps them are the same.
+        std::vector<double> binFrequency(c.Length / 2), binAmplitude(c.Length / 2);
+        AmplitudeBins(samples.data(), c.Count, c.Length, c.Rate, binFrequency.data(), binAmplitude.data());
+        EXPECT_TRUE(SameBits(frequency.data(), binFrequency.data(), c.Length / 2)) << c.Length;
+        EXPECT_TRUE(SameBits(amplitude.data(), binAmplitude.data(), c.Length / 2)) << c.Length;
     }
+    std::vector<double> untouched(4, 1.5);
+    EXPECT_THROW(AmplitudeBins(untouched.data(), 9, 8, 100, untouched.data(), untouched.data() + 2), OrvEOutOfRange);
+    EXPECT_EQ(untouched, std::vector<double>(4, 1.5));
 }
