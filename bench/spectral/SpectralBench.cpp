@@ -16,6 +16,7 @@
 
 #include "main/core/dsp/SignalProcessing.h"
 #include "main/core/messages/HeadlessReporter.h"
+#include "main/core/platform/LargeBlocks.h"
 #include "main/core/signalfile/TavoSignalFile.h"
 
 #include <benchmark/benchmark.h>
@@ -137,6 +138,8 @@ int WriteScene(const std::string& AFolder) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--scene") == 0) return WriteScene(argv[2]);
+    // As the program and spectral-run do at their start.
+    Tavo::KeepFreedBlocksForReuse();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -36,8 +36,6 @@ void PaintSixPixels(OrvCairo& canvas) {
     }
 }
 
-bool IsRoot() { return geteuid() == 0; }
-
 } // namespace
 
 TEST(OrvCairoFiles, PngOfANewImageCanvasIsOpaqueWhite) {
@@ -156,17 +154,19 @@ TEST(OrvCairoFiles, SavingIntoAMissingFolderIsReported) {
 }
 
 TEST(OrvCairoFiles, AFailedSaveLeavesTheOldFileAsItWas) {
-    if (IsRoot()) GTEST_SKIP() << "folder permissions do not bind root";
     ScratchDir dir;
     const std::string folder = dir.File("locked");
     std::filesystem::create_directory(folder);
     const std::string file = folder + "/ball.png";
     Tavo::Testing::WriteText(file, "old picture");
     ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
-    OrvCairo raster(10, 10, ctImage, "");
-    EXPECT_THROW(raster.Save(file), OrvEIOError);
-    OrvCairo pdf(10, 10, ctPDF, file);
-    EXPECT_THROW(pdf.Finish(), OrvEIOError);
+    // Folder permissions bind the superuser too while it runs without its capabilities.
+    Tavo::Testing::WithoutPrivileges([&] {
+        OrvCairo raster(10, 10, ctImage, "");
+        EXPECT_THROW(raster.Save(file), OrvEIOError);
+        OrvCairo pdf(10, 10, ctPDF, file);
+        EXPECT_THROW(pdf.Finish(), OrvEIOError);
+    });
     chmod(folder.c_str(), 0700);
     EXPECT_EQ(Tavo::Testing::ReadText(file), "old picture");
 }

@@ -1,5 +1,6 @@
 // tavo2: the program entry. One optional argument: a file opened at start-up without a dialog.
 #include "main/core/globals/GeneralData.h"
+#include "main/core/platform/LargeBlocks.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/QtReporter.h"
 #include "main/shell/MainIcons.h"
@@ -30,6 +31,8 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The traces and spectra of the spectral windows analysed and deleted before serve the next ones.
+    Tavo::KeepFreedBlocksForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavo"));
     QApplication::setStyle(new HintTimingStyle);

@@ -2,7 +2,6 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/messages/MessageBoxes.h"
-#include "main/core/platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,9 +251,6 @@ void CalcSourceParameters(const SpectralSettings& ASettings, Selection& ASelecti
 }
 
 void AnalyseSelection(const SpectralSettings& ASettings, Selection& ASelection) {
-    // The traces and spectra of the selections analysed and deleted before serve the next ones.
-    static const bool keep = (KeepFreedBlocksForReuse(), true);
-    (void)keep;
     ProcessWaveform(ASettings, ASelection);
     CalcSourceParameters(ASettings, ASelection);
 }

@@ -39,8 +39,9 @@ void CorrectForAttenuation(Selection& ASelection, bool ADisplacement);
 // Throws only OrvEOperationAborted when a spectrum's two vectors differ in length.
 void CalcSourceParameters(const SpectralSettings& ASettings, Selection& ASelection);
 
-// The whole analysis: ProcessWaveform, then CalcSourceParameters. The first call asks the
-// allocator to keep freed blocks for reuse (KeepFreedBlocksForReuse).
+// The whole analysis: ProcessWaveform, then CalcSourceParameters. A program that analyses many
+// windows calls KeepFreedBlocksForReuse at its start, so that each window's traces and spectra
+// reuse the pages of those freed before.
 void AnalyseSelection(const SpectralSettings& ASettings, Selection& ASelection);
 
 } // namespace Tavo
