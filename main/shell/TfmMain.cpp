@@ -6,6 +6,7 @@
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/OwnerDrawMenuStyle.h"
+#include "main/core/ui/QuitRequests.h"
 #include "main/core/ui/WorkArea.h"
 #include "main/shell/ActionTable.h"
 #include "main/shell/WebAddresses.h"
@@ -72,6 +73,8 @@ TfmMain::TfmMain(QWidget* AParent) : QMainWindow(AParent) {
     CreateToolBars();
 
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfmMain::OnSubWindowActivated);
+    // A quit asked for inside a dialog (a quit signal, the preferences' restart) closes from the main loop.
+    InstallQuitRequests(this);
     // Keys that move inside a focused text field reach it before the commands bound to them.
     qApp->installEventFilter(this);
 

@@ -1,6 +1,7 @@
 #include "main/shell/UnixSignalQuit.h"
 
-#include <QApplication>
+#include "main/core/ui/QuitRequests.h"
+
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -24,14 +25,14 @@ extern "C" void OnQuitSignal(int) {
 } // namespace
 
 void InstallUnixSignalQuit(QWidget* AMainWindow) {
-    if (GSignalPipe[0] >= 0) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, GSignalPipe) != 0) return;
+    // One pair of sockets serves the process; each main window (tests make several) listens anew.
+    if (GSignalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, GSignalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(GSignalPipe[1], QSocketNotifier::Read, AMainWindow);
     QObject::connect(notifier, &QSocketNotifier::activated, AMainWindow, [AMainWindow] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(GSignalPipe[1], &byte, 1);
-        AMainWindow->close();
-        QApplication::quit();
+        // The signal may come while a dialog's own event loop runs under the window it belongs to.
+        RequestQuit(AMainWindow);
     });
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;

@@ -56,3 +56,15 @@ void BringToFront(QMdiSubWindow* AWindow) {
     AWindow->raise();
     if (QMdiArea* area = AWindow->mdiArea()) area->setActiveSubWindow(AWindow);
 }
+
+void BringWindowOfToFront(QWidget* AWidget) {
+    if (!AWidget) return;
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* widget = AWidget; widget && !sub; widget = widget->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(widget);
+    BringToFront(sub);
+    QWidget* top = AWidget->window();
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    top->raise();
+    top->activateWindow();
+}

@@ -11,6 +11,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 // The room of an area above minimised windows with the given frames: the area's top down to the
 // highest minimised window. It keeps at least the upper half of the area, so that an area crowded
@@ -37,3 +38,8 @@ void PlaceWhenRestored(QMdiSubWindow* AWindow);
 // Restores a minimised or hidden sub-window to the normal state, places it, raises it and makes it
 // the area's active window; a maximised or normal window stays in its state.
 void BringToFront(QMdiSubWindow* AWindow);
+
+// Brings the window that shows AWidget to the front before the program asks about it: its
+// sub-window as BringToFront does, and the top-level window it lives in unminimised, raised and
+// activated. With several windows of one recording open, the window asked about is the one in sight.
+void BringWindowOfToFront(QWidget* AWidget);

@@ -8,6 +8,7 @@
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/ListFillers.h"
 #include "main/core/ui/MainWindowLink.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/seismogram/document/PathParts.h"
 #include "main/seismogram/document/SeismogramProperties.h"
 #include "main/seismogram/properties/TfmSeismogramProperties.h"
@@ -354,6 +355,7 @@ void TfmMBI::ApplyPropertiesDialog() {
 
 int TfmMBI::QuerySaveDefinition() {
     if (!Modified) return IDNO;
+    BringWindowOfToFront(this);
     const Choice answer = AskYesNoCancel("Update waveform file " + FileNameOf(Document.GetDefinitionFileName()) + "?",
                                          "Update waveform file");
     if (answer == Choice::Cancel) return IDCANCEL;

@@ -10,6 +10,7 @@
 #include "main/core/ui/ListFillers.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/NumberEdit.h"
+#include "main/core/ui/WorkArea.h"
 #include "main/shell/MainIcons.h"
 
 #include <QAction>
@@ -458,6 +459,7 @@ void TfmNETInfo::ListaPlikowClick() {
 void TfmNETInfo::SaveModifiedNetFile() {
     const QString path = ShownPath();
     if (path.trimmed().isEmpty() || !Modified) return;
+    BringWindowOfToFront(this);
     if (!Tavo::AskYesNo("Save file: " + ToStd(path) + "?")) return;
     NetFile.Operator = ToStd(Author->text());
     NetFile.CreationDate = ToStd(CreationDate->text());

@@ -14,6 +14,7 @@
 #include "main/core/ui/CutCellTexts.h"
 #include "main/core/ui/MainWindowLink.h"
 #include "main/core/ui/NumberEdit.h"
+#include "main/core/ui/QuitRequests.h"
 #include "main/engine/VelocityModelBase.h"
 #include "main/shell/markers/MarkerEditorPage.h"
 #include "main/shell/preferences/ModelPicture.h"
@@ -1250,7 +1251,8 @@ void TfmPreferences::AskRestart() {
                         "right now?"))
         return;
     close();
-    if (QWidget* owner = parentWidget()) owner->window()->close();
+    // Asked from inside this modal window: the main window goes once the program is back in its main loop.
+    if (QWidget* owner = parentWidget()) RequestQuit(owner->window());
 }
 
 void TfmPreferences::buttonRepairClick() {

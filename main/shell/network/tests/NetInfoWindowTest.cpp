@@ -410,6 +410,42 @@ TEST_F(NetworkWindow, UnsavedEditsAreSavedOrDroppedAsAnswered) {
     }
 }
 
+// Another window's command that makes the network window ask about its shown file (an import of a
+// network file) brings it out of its minimised bar to the front first: the user sees which window
+// and which edits the question is about.
+TEST_F(NetworkWindow, AsksAboutItsFileInFrontOfTheOtherWindows) {
+    class FrontRecorder : public ScriptedReporter {
+    public:
+        bool YesNo(const std::string& AText) override {
+            if (Sub) InFront.push_back(!Sub->isMinimized() && Sub->mdiArea()->activeSubWindow() == Sub);
+            return ScriptedReporter::YesNo(AText);
+        }
+        QMdiSubWindow* Sub = nullptr;
+        std::vector<bool> InFront;
+    } recorder;
+    Tavo::Reporter* previous = Tavo::InstallReporter(&recorder);
+    Write("a.ncf", MakeNetwork({1}));
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    Window = std::make_unique<TfmNETInfo>();
+    recorder.Sub = AddMdiChild(Window.get(), &area);
+    ASSERT_NE(recorder.Sub, nullptr);
+    Choose(QStringLiteral("a.ncf"));
+    Click(Window->AddButton);
+    QMdiSubWindow* other = AddMdiChild(new QWidget, &area);
+    recorder.Sub->showMinimized();
+    area.setActiveSubWindow(other);
+    ASSERT_NE(area.activeSubWindow(), recorder.Sub);
+
+    Window->SaveModifiedNetFile();
+    EXPECT_EQ(recorder.Questions, std::vector<std::string>{"Save file: " + Path("a.ncf") + "?"});
+    EXPECT_EQ(recorder.InFront, std::vector<bool>{true});
+    Tavo::InstallReporter(previous);
+    // The area owns the window from here on.
+    (void)Window.release();
+}
+
 // A save that cannot be written (a full disk) is reported, and the file on disk stays as it was.
 TEST_F(NetworkWindow, ASaveThatCannotBeWrittenIsReportedAndKeepsTheFile) {
     Write("a.ncf", MakeNetwork({1, 2, 3, 4, 5, 6, 7, 8}));
