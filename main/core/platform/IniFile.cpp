@@ -349,8 +349,10 @@ void IniFile::SetText(std::string_view ABytes) {
     std::string text;
     if (IsAscii(ABytes))
         text.assign(ABytes);
+    else if (FEncoding == IniEncoding::Utf8)
+        text = DecodeUtf8FileText(ABytes); // UTF-16 after its mark included
     else if (!DecodeUtf16(ABytes, text))
-        text = FEncoding == IniEncoding::Windows1250 ? DecodeFileText(ABytes) : DecodeUtf8FileText(ABytes);
+        text = DecodeFileText(ABytes);
     Clear();
     FText = std::move(text);
     Parse();

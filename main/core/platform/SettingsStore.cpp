@@ -92,8 +92,10 @@ std::optional<IniFile> ReadStoreFile(const std::string& AFileName) {
     if (AFileName.empty() || (::stat(AFileName.c_str(), &st) != 0 && errno == ENOENT)) return std::nullopt;
     const std::string bytes = ReadWholeFile(AFileName);
     std::string text;
-    if (HasUtf16Mark(bytes) && !DecodeUtf16(bytes, text)) ThrowDoesNotParse(AFileName, "it is no well-formed UTF-16 text");
-    text = DecodeUtf8FileText(bytes);
+    if (!HasUtf16Mark(bytes))
+        text = DecodeUtf8FileText(bytes);
+    else if (!DecodeUtf16(bytes, text))
+        ThrowDoesNotParse(AFileName, "it is no well-formed UTF-16 text");
     const std::string problem = IniTextProblem(text);
     if (!problem.empty()) ThrowDoesNotParse(AFileName, problem);
     IniFile ini;
