@@ -2,6 +2,7 @@
 #include "main/engine/SMTThreadStruct.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/platform/IniFile.h"
 #include "main/core/platform/Numbers.h"
@@ -27,9 +28,11 @@ int ReadCount(const IniFile& AIni, const char* AKey, int AMax)
     int value = 0;
     if (!TryStrToInt(text, value))
         throw Orvanda::OrvEConversionError(
-            ("The solution file's key " + std::string(AKey) + " is not an integer: " + text).c_str());
+            ("The solution file's key " + std::string(AKey) + " is not an integer: " + ShortenedForMessage(text))
+                .c_str());
     if (value < 0 || value > AMax)
-        throw Orvanda::OrvEOutOfRange(("The solution file's key " + std::string(AKey) + " is out of range: " + text).c_str());
+        throw Orvanda::OrvEOutOfRange(
+            ("The solution file's key " + std::string(AKey) + " is out of range: " + ShortenedForMessage(text)).c_str());
     return value;
 }
 

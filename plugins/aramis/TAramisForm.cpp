@@ -1,6 +1,7 @@
 #include "plugins/aramis/TAramisForm.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/DateTime.h"
@@ -297,7 +298,7 @@ void TAramisForm::UpdateLineClick() {
     // All three are checked before any is written: a row never takes half a location.
     for (int i = 0; i < 3; ++i) {
         if (Tavo::TryStrToFloatAnySeparator(S(edits[i]->text()), values[i])) continue;
-        Tavo::ShowWarning("'" + S(edits[i]->text()) + "' nie jest prawidłową liczbą.");
+        Tavo::ShowWarning("'" + Tavo::ShortenedForMessage(S(edits[i]->text())) + "' nie jest prawidłową liczbą.");
         edits[i]->setFocus();
         edits[i]->selectAll();
         return;

@@ -79,7 +79,7 @@ void ReadInputCsv(const std::string& AText, SMTInputData& AInput, AddDatas& APar
         auto number = [&](const char* AName) {
             double value = 0;
             if (!TryTextToFloat(text(AName), '.', value))
-                Fail(n + 1, std::string("the ") + AName + " is not a number.");
+                Fail(n + 1, std::string("the ") + AName + " " + NumberRefusal(text(AName)) + ".");
             return value;
         };
         SMTInputLine line;

@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/network/NetFileInfo.h"
@@ -96,7 +97,8 @@ void UseRayTable(const std::string& AFileName) {
 
 std::string CsvText(const std::string& AText) {
     if (AText.find_first_of(",\r\n") != std::string::npos)
-        throw OrvEWrongOperation(("The text '" + AText + "' cannot be written into a CSV field.").c_str());
+        throw OrvEWrongOperation(
+            ("The text '" + ShortenedForMessage(AText) + "' cannot be written into a CSV field.").c_str());
     return AText;
 }
 
@@ -123,7 +125,7 @@ bool DefinitionOptions::Take(int argc, char** argv, int& AIndex) {
     } else {
         const std::size_t equals = value.find('=');
         if (equals == std::string::npos || equals == 0)
-            throw OrvEWrongOperation(("--set takes CONTROL=VALUE, not '" + value + "'.").c_str());
+            throw OrvEWrongOperation(("--set takes CONTROL=VALUE, not '" + ShortenedForMessage(value) + "'.").c_str());
         Settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     }
     return true;

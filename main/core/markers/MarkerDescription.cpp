@@ -1,5 +1,6 @@
 #include "main/core/markers/MarkerDescription.h"
 
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/TextCodec.h"
@@ -59,8 +60,9 @@ private:
         const std::string text = FStore.ReadString(FKey, AName, "");
         if (AConvert(text)) return true;
         if (FProblems)
-            FProblems->push_back("Marker definition " + FKey + ": the stored " + AName + " \"" + text +
-                                 "\" is not a number; the preset value is kept.");
+            FProblems->push_back("Marker definition " + ShortenedForMessage(FKey) + ": the stored " + AName + " \"" +
+                                 ShortenedForMessage(text) + "\" " + NumberRefusal(text) +
+                                 "; the preset value is kept.");
         return false;
     }
 

@@ -1,6 +1,7 @@
 // Import of the network file of the older moment tensor program (.net): whitespace-separated
 // tokens, seven header integers, then eight tokens per station.
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/AtomicFile.h"
@@ -43,7 +44,8 @@ public:
 
     static int IntegerOf(const std::string& AToken, const char* AWhat) {
         int value = 0;
-        if (!TryStrToInt(AToken, value)) Fail(std::string(AWhat) + " \"" + AToken + "\" is not a whole number");
+        if (!TryStrToInt(AToken, value))
+            Fail(std::string(AWhat) + " \"" + ShortenedForMessage(AToken) + "\" is not a whole number");
         return value;
     }
 
@@ -87,7 +89,8 @@ bool ConvertNetFile(const std::string& ASource, const std::string& ADestination,
             const std::string p = "CH" + FormatFloat("000", j);
             ini.WriteString("NetData", p + "Name", in.Next("a station name"));
             const std::string numbered = in.Next("a channel number");
-            if (numbered.size() < 2) TokenReader::Fail("channel \"" + numbered + "\" has no number");
+            if (numbered.size() < 2)
+                TokenReader::Fail("channel \"" + ShortenedForMessage(numbered) + "\" has no number");
             int ident = TokenReader::IntegerOf(numbered.substr(0, numbered.size() - 1), "the channel number");
             if (ident == 0) {
                 ident = j + 1;

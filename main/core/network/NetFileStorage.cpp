@@ -2,6 +2,7 @@
 // the plain text export.
 #include "main/core/BuildInfo.h"
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/DateTime.h"
@@ -58,8 +59,8 @@ double ReadReal(const IniFile& AIni, const RowPlace& APlace, const char* AKey) {
     try {
         return StrToFloatAnySeparator(text);
     } catch (const Orvanda::OrvException&) {
-        const std::string message = "The value \"" + text + "\" of " + APlace.Section + "/" +
-                                    APlace.Key(AKey) + " is not a number.";
+        const std::string message = "The value \"" + ShortenedForMessage(text) + "\" of " + APlace.Section + "/" +
+                                    APlace.Key(AKey) + " " + NumberRefusal(text) + ".";
         throw Orvanda::OrvEConversionError(message.c_str());
     }
 }

@@ -1,6 +1,7 @@
 #include "main/core/platform/Numbers.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 
 #include <algorithm>
 #include <atomic>
@@ -81,7 +82,9 @@ std::string_view Trim(std::string_view s) {
 }
 
 [[noreturn]] void ThrowNotAFloat(std::string_view AText) {
-    throw Orvanda::OrvEConversionError(("'" + std::string(AText) + "' is not a valid floating point value").c_str());
+    const char* const why = IsTooLargeNumber(AText) ? "is too large for a floating point value"
+                                                    : "is not a valid floating point value";
+    throw Orvanda::OrvEConversionError(("'" + ShortenedForMessage(AText) + "' " + why).c_str());
 }
 
 } // namespace
@@ -405,35 +408,37 @@ bool IsUnderflow(std::string_view ANumber) {
     return magnitude <= 0;
 }
 
+// What the reading of a number text found; AValue is set for a Number only.
+enum class Reading { Number, Malformed, TooLarge };
+
 // Reads the whole of ANumber (no sign, a point for the separator) as from_chars does. A number too
 // large for a double is refused whatever the sign of its exponent ("1000…0e-3" with 400 zeros); a
 // non-zero one too small for a double reads as 0, as the class library reads it.
-bool ReadNumber(std::string_view ANumber, bool ANegative, double& AValue) {
+Reading ReadNumber(std::string_view ANumber, bool ANegative, double& AValue) {
     double value = 0;
     const auto res = std::from_chars(ANumber.data(), ANumber.data() + ANumber.size(), value, std::chars_format::general);
-    if (res.ptr != ANumber.data() + ANumber.size()) return false;
+    if (res.ptr != ANumber.data() + ANumber.size()) return Reading::Malformed;
     if (res.ec == std::errc::result_out_of_range) {
-        if (!IsUnderflow(ANumber)) return false;
+        if (!IsUnderflow(ANumber)) return Reading::TooLarge;
         value = 0;
     } else if (res.ec != std::errc()) {
-        return false;
+        return Reading::Malformed;
     }
-    if (!std::isfinite(value)) return false;
+    if (!std::isfinite(value)) return Reading::Malformed;
     AValue = ANegative ? -value : value;
-    return true;
+    return Reading::Number;
 }
 
 // A number after its sign with a point for the separator, read where it lies: from_chars reads
 // the same grammar once the texts it reads beyond it are refused (a second sign, and the words
 // inf and nan, start with neither a digit nor a point).
-bool ReadPointNumber(std::string_view ANumber, bool ANegative, double& AValue) {
-    if (ANumber.empty() || !((ANumber[0] >= '0' && ANumber[0] <= '9') || ANumber[0] == '.')) return false;
+Reading ReadPointNumber(std::string_view ANumber, bool ANegative, double& AValue) {
+    if (ANumber.empty() || !((ANumber[0] >= '0' && ANumber[0] <= '9') || ANumber[0] == '.')) return Reading::Malformed;
     return ReadNumber(ANumber, ANegative, AValue);
 }
 
-} // namespace
-
-bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
+// TryTextToFloat, telling a number too large for a double from a text that is no number.
+Reading ReadText(std::string_view AText, char ASeparator, double& AValue) {
     const std::string_view s = Trim(AText);
     std::size_t i = 0;
     bool negative = false;
@@ -453,13 +458,13 @@ bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
         separatorAt = i++;
         mantissaDigits += digits();
     }
-    if (mantissaDigits == 0) return false;
+    if (mantissaDigits == 0) return Reading::Malformed;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (digits() == 0) return false;
+        if (digits() == 0) return Reading::Malformed;
     }
-    if (i != s.size()) return false;
+    if (i != s.size()) return Reading::Malformed;
     std::string_view number = s.substr(start);
     char local[64];
     std::string spill;
@@ -474,6 +479,21 @@ bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
         number = std::string_view(text, number.size());
     }
     return ReadNumber(number, negative, AValue);
+}
+
+} // namespace
+
+bool TryTextToFloat(std::string_view AText, char ASeparator, double& AValue) {
+    return ReadText(AText, ASeparator, AValue) == Reading::Number;
+}
+
+bool IsTooLargeNumber(std::string_view AText) {
+    double ignored = 0;
+    return ReadText(AText, '.', ignored) == Reading::TooLarge || ReadText(AText, ',', ignored) == Reading::TooLarge;
+}
+
+const char* NumberRefusal(std::string_view AText) {
+    return IsTooLargeNumber(AText) ? "is too large" : "is not a number";
 }
 
 bool TryStrToFloat(std::string_view AText, double& AValue) {
@@ -549,7 +569,8 @@ bool TryStrToInt(std::string_view AText, int& AValue) {
 int StrToInt(std::string_view AText) {
     int v = 0;
     if (!TryStrToInt(AText, v))
-        throw Orvanda::OrvEConversionError(("'" + std::string(AText) + "' is not a valid integer value").c_str());
+        throw Orvanda::OrvEConversionError(
+            ("'" + ShortenedForMessage(AText) + "' is not a valid integer value").c_str());
     return v;
 }
 

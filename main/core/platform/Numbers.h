@@ -41,6 +41,12 @@ double StrToFloat(std::string_view AText);
 double StrToFloatAnySeparator(std::string_view AText);
 // StrToFloatAnySeparator that answers false instead of throwing.
 bool TryStrToFloatAnySeparator(std::string_view AText, double& AValue);
+// Whether AText is a well-formed number, with either separator, beyond the range of a double
+// ("1e400", or "1000…0e-3" with 400 zeros): the readers refuse it, but it is a number.
+bool IsTooLargeNumber(std::string_view AText);
+// Why a reader refused AText, for the message that quotes it: "is too large" for a number beyond
+// the range of a double, else "is not a number".
+const char* NumberRefusal(std::string_view AText);
 // The text with its first comma replaced by a point.
 std::string CommaToPoint(std::string_view AText);
 

@@ -3,6 +3,7 @@
 #include "main/core/OrvException.h"
 #include "main/core/binary/BinaryFileReader.h"
 #include "main/core/binary/LittleEndian.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
@@ -385,7 +386,7 @@ bool TavoSignalFile::LoadParts(const std::string& AFileName, std::vector<QSFBloc
         std::uint64_t size = 0;
         if (!BlockSize(info, size)) {
             in.Fail(QSFSampleSize(info.DataType) == 0
-                        ? "Unrecognized data type of seismogram \"" + info.DataType + "\""
+                        ? "Unrecognized data type of seismogram \"" + Tavo::ShortenedForMessage(info.DataType) + "\""
                         : "negative sample count " + std::to_string(info.Length));
             ErrorText = in.Error() + " (block " + std::to_string(k) + ")";
             return false;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -115,6 +116,7 @@ TEST_F(MarkerBaseClassTest, StoredValuesThatAreNoNumberKeepThePresetsAndAreRepor
     store->WriteString("Markers\\P", "Active", "yes");
     store->WriteString("Markers\\P", "Color", "");
     store->WriteString("Markers\\P", "Takeoff", "45,5");
+    store->WriteString("Markers\\P", "AdditionalDistance", "-1" + std::string(400, '0') + "e-3");
     MarkerBaseClass markers(*store);
     ASSERT_EQ(markers.GetCount(), 1);
     EXPECT_EQ(markers.Get(0).Velocity, 0);
@@ -122,8 +124,14 @@ TEST_F(MarkerBaseClassTest, StoredValuesThatAreNoNumberKeepThePresetsAndAreRepor
     EXPECT_TRUE(markers.Get(0).Active);
     EXPECT_EQ(markers.Get(0).Color, 255u);
     EXPECT_EQ(markers.Get(0).Takeoff, 45.5);
-    ASSERT_EQ(markers.LoadProblems().size(), 4u);
+    ASSERT_EQ(markers.LoadProblems().size(), 5u);
     EXPECT_NE(markers.LoadProblems()[0].find("\"12a\""), std::string::npos) << markers.LoadProblems()[0];
+    // A number too large is said to be so, and quoted with its start and its end.
+    EXPECT_NE(std::find(markers.LoadProblems().begin(), markers.LoadProblems().end(),
+                        "Marker definition Markers\\P: the stored AdditionalDistance "
+                        "\"-100000000000000000...000000000000000e-3\" is too large; the preset value is kept."),
+              markers.LoadProblems().end())
+        << markers.LoadProblems().back();
 }
 
 TEST_F(MarkerBaseClassTest, StoreRoundTripKeepsEveryFieldAndAnyName) {

@@ -151,6 +151,8 @@ TEST(NetFileStorage, BadFilesFailWithAClearError) {
         {"negative.ncf", "[Info]\r\nStations=-2\r\n", "-2", 0},
         {"nan.ncf", "[Info]\r\nStations=2\r\n[NetData]\r\nCH000X=1\r\nCH001X=nan\r\n", "nan", 1},
         {"letters.ncf", "[Info]\r\nStations=1\r\n[NetData]\r\nCH000Z=deep\r\n", "deep", 0},
+        {"huge.ncf", "[Info]\r\nStations=1\r\n[NetData]\r\nCH000Y=1" + std::string(400, '0') + "e-3\r\n",
+         "The value \"1000000000000000000...000000000000000e-3\" of NetData/CH000Y is too large.", 0},
         {"garbage.ncf", std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe", 10), "[Info]", 0},
     };
     for (const Case& c : cases) {

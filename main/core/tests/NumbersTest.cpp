@@ -222,6 +222,9 @@ TEST(StrToFloatAnySeparatorTest, RefusesWhatIsNoNumber) {
             double v = 42;
             EXPECT_FALSE(TryStrToFloatAnySeparator(text, v)) << text << " " << separator;
             EXPECT_EQ(v, 42) << text;
+            const bool tooLarge = std::string_view(text).find("e400") != std::string_view::npos;
+            EXPECT_EQ(IsTooLargeNumber(text), tooLarge) << text;
+            EXPECT_STREQ(NumberRefusal(text), tooLarge ? "is too large" : "is not a number") << text;
         }
     }
 }
@@ -255,6 +258,8 @@ TEST(StrToFloatAnySeparatorTest, OverflowIsRefusedWhateverTheExponentsSign) {
             if (separator == ',' && text.find('.') != std::string::npos) text[text.find('.')] = ',';
             SCOPED_TRACE(text.substr(0, 12) + "... (" + std::to_string(text.size()) + " characters)");
             double v = 42;
+            EXPECT_EQ(IsTooLargeNumber(text), c.Refused);
+            EXPECT_EQ(IsTooLargeNumber(" -" + text + " "), c.Refused);
             if (c.Refused) {
                 EXPECT_FALSE(TryStrToFloatAnySeparator(text, v));
                 EXPECT_EQ(v, 42);
@@ -282,6 +287,28 @@ TEST(StrToFloatTest, CurrentSeparatorOnly) {
         FAIL();
     } catch (const Orvanda::OrvEConversionError& e) {
         EXPECT_STREQ(e.Message(), "'x1' is not a valid floating point value");
+    }
+}
+
+// The refusal of a number says why, and quotes a long text shortened in its middle.
+TEST(StrToFloatTest, RefusalsSayWhyAndQuoteLongTextsShortened) {
+    const std::string zeros400(400, '0');
+    const struct {
+        std::string Text;
+        const char* Message;
+    } cases[] = {
+        {"1e400", "'1e400' is too large for a floating point value"},
+        {" -1" + zeros400 + "e-3 ", "'-100000000000000000...000000000000000e-3' is too large for a floating point value"},
+        {"1" + zeros400 + "x", "'1000000000000000000...00000000000000000x' is not a valid floating point value"},
+        {"1.2.3", "'1.2.3' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        try {
+            StrToFloatAnySeparator(c.Text);
+            ADD_FAILURE() << c.Message;
+        } catch (const Orvanda::OrvEConversionError& e) {
+            EXPECT_EQ(std::string(e.Message()), c.Message);
+        }
     }
 }
 

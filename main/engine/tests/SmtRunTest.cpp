@@ -150,6 +150,14 @@ TEST(SmtRun, FailuresExitNonZeroWithTheError)
     text.replace(text.find(",Z,") + 3, 1, "x");
     WriteText(dir.File("garbage.csv"), text);
     EXPECT_NE(RunSmt({dir.File("garbage.csv")}, dir.File("err.txt")), 0);
+    // A number too large for the program is not said to be no number.
+    text = Csv(JobTests::MakeInput(7, 3));
+    const std::size_t start = text.find(",Z,") + 3;
+    text.replace(start, text.find(',', start) - start, "1" + std::string(400, '0') + "e-3");
+    WriteText(dir.File("huge.csv"), text);
+    EXPECT_EQ(RunSmt({dir.File("huge.csv")}, dir.File("err.txt")), 1);
+    EXPECT_NE(ReadText(dir.File("err.txt")).find("Input line 2: the start is too large."), std::string::npos)
+        << ReadText(dir.File("err.txt"));
     EXPECT_NE(RunSmt({dir.File("missing.csv")}, dir.File("err.txt")), 0);
     EXPECT_EQ(RunSmt({"--norm", "L3", dir.File("five.csv")}, dir.File("err.txt")), 2);
 }

@@ -1,6 +1,7 @@
 #include "main/results/database/OrvSQL.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
 
@@ -140,7 +141,9 @@ void OrvSQLTable::GetColumnInt(int AIndex, std::vector<std::int64_t>& AValues) c
     for (const auto& row : FRows) {
         std::int64_t value = 0;
         if (!Tavo::TryStrToInt64(row[static_cast<std::size_t>(AIndex)], value))
-            throw OrvEConversionError(("'" + row[static_cast<std::size_t>(AIndex)] + "' is not a valid integer value").c_str());
+            throw OrvEConversionError(
+                ("'" + Tavo::ShortenedForMessage(row[static_cast<std::size_t>(AIndex)]) + "' is not a valid integer value")
+                    .c_str());
         AValues.push_back(value);
     }
 }

@@ -7,6 +7,7 @@
 #include "main/core/BuildInfo.h"
 #include "main/core/OrvException.h"
 #include "main/core/helpers/ExceptionMessage.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/preferences/Preferences.h"
@@ -45,7 +46,8 @@ double MarginInches() {
     const std::string text = CurrentPreferences().Text("DefaultMargin");
     const double margin = StrToFloatAnySeparator(text);
     if (!std::isfinite(margin) || margin < 0)
-        throw Orvanda::OrvEConversionError(("The page margin \"" + text + "\" is not a valid margin").c_str());
+        throw Orvanda::OrvEConversionError(
+            ("The page margin \"" + ShortenedForMessage(text) + "\" is not a valid margin").c_str());
     return margin;
 }
 

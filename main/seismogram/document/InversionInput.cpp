@@ -8,6 +8,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/UnitTexts.h"
 #include "main/core/lists/NumberList.h"
 #include "main/core/markers/MarkerBaseClass.h"
@@ -43,7 +44,9 @@ double PreferenceNumber(const char* AControl) {
     const std::string text = CurrentPreferences().Text(AControl);
     double value = 0;
     if (!TryStrToFloatAnySeparator(text, value) || !std::isfinite(value))
-        throw OrvEConversionError(("Preferences: the value '" + text + "' of " + AControl + " is not a number.").c_str());
+        throw OrvEConversionError(("Preferences: the value '" + ShortenedForMessage(text) + "' of " + AControl + " " +
+                                   NumberRefusal(text) + ".")
+                                      .c_str());
     return value;
 }
 
@@ -80,7 +83,8 @@ void ReadModelFile(const std::string& AFileName, std::vector<double>& ADepths, s
     std::vector<double> values;
     for (std::size_t i = 1; i <= 2 * static_cast<std::size_t>(count); ++i) {
         double value = 0;
-        if (!TryTextToFloat(tokens[i], '.', value) || !std::isfinite(value)) fail("'" + tokens[i] + "' is not a number.");
+        if (!TryTextToFloat(tokens[i], '.', value) || !std::isfinite(value))
+            fail("'" + ShortenedForMessage(tokens[i]) + "' " + NumberRefusal(tokens[i]) + ".");
         values.push_back(value);
     }
     ADepths.assign(values.begin(), values.begin() + count);
@@ -112,10 +116,15 @@ void SignalFile::LoadLayeredModel() {
     }
     bool ok = false;
     ModelVelocities = ParseNumberList(velocities, ok);
-    if (!ok) throw OrvEConversionError(("Preferences: the layer velocities '" + velocities + "' are not a list of numbers.").c_str());
+    if (!ok)
+        throw OrvEConversionError(("Preferences: the layer velocities '" + ShortenedForMessage(velocities) +
+                                   "' are not a list of numbers.")
+                                      .c_str());
     const std::string depths = CurrentPreferences().Text("DepthData");
     ModelDepths = ParseNumberList(depths, ok);
-    if (!ok) throw OrvEConversionError(("Preferences: the layer depths '" + depths + "' are not a list of numbers.").c_str());
+    if (!ok)
+        throw OrvEConversionError(
+            ("Preferences: the layer depths '" + ShortenedForMessage(depths) + "' are not a list of numbers.").c_str());
 }
 
 bool SignalFile::CalcRayGeometry(unsigned AChannel, double& AAzimuth, double& ADistance, double& AEpicentral,

@@ -4,6 +4,7 @@
 #include "main/seismogram/document/PathParts.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/platform/DateTime.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TempFolder.h"
@@ -23,8 +24,8 @@ std::string LocationText(double AValue) { return FormatFloat("0.###", AValue); }
 double NumberOf(const std::string& AText, const char* AWhat) {
     double value = 0;
     if (!TryStrToFloatAnySeparator(AText, value) || !std::isfinite(value))
-        throw Orvanda::OrvEConversionError(("Seismogram properties: the " + std::string(AWhat) + " '" + AText +
-                                            "' is not a number.")
+        throw Orvanda::OrvEConversionError(("Seismogram properties: the " + std::string(AWhat) + " '" +
+                                            ShortenedForMessage(AText) + "' " + NumberRefusal(AText) + ".")
                                                .c_str());
     return value;
 }

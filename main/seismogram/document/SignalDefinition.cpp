@@ -3,6 +3,7 @@
 #include "main/seismogram/document/PathParts.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/platform/Numbers.h"
 
@@ -43,9 +44,9 @@ double SignalFile::ReadFloat(const std::string& ASection, const std::string& AKe
     const std::string text = FDefinition->ReadString(ASection, AKey, "");
     double value = 0;
     if (!TryStrToFloatAnySeparator(text, value) || !std::isfinite(value))
-        throw Orvanda::OrvEConversionError(("Signal definition " + FileNameOf(FDefinition->FileName()) + ": the value '" +
-                                            text + "' of key " + AKey + " in section [" + ASection +
-                                            "] is not a number.")
+        throw Orvanda::OrvEConversionError(("Signal definition " + FDefinition->FileName() + ": the value '" +
+                                            ShortenedForMessage(text) + "' of key " + ShortenedForMessage(AKey) +
+                                            " in section [" + ASection + "] " + NumberRefusal(text) + ".")
                                                .c_str());
     return value;
 }

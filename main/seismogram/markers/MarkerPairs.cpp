@@ -1,6 +1,7 @@
 #include "main/seismogram/markers/MarkerPairs.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/TextHelpers.h"
 #include "main/core/markers/MarkerBaseClass.h"
 #include "main/core/platform/IniFile.h"
@@ -49,7 +50,7 @@ bool ShortcutMarkerPair(const MarkerBaseClass& AMarkers, char AShortcut, MarkerP
 void CheckMarkerNames(const std::vector<std::string>& ANames) {
     for (const std::string& name : ANames)
         if (!IsStorableKeyName(name))
-            throw Orvanda::OrvEWrongOperation(("The marker name '" + name +
+            throw Orvanda::OrvEWrongOperation(("The marker name '" + ShortenedForMessage(name) +
                                                "' cannot be stored in the signal definition. Rename the marker "
                                                "definition in the preferences.")
                                                   .c_str());

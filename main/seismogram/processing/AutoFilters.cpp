@@ -2,6 +2,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/platform/Numbers.h"
 
 #include <algorithm>
@@ -22,8 +23,10 @@ double RowNumber(const ListRowTexts& ARow, int AColumn, const char* AWhat) {
                                                                               : std::string();
     double value = 0;
     if (!TryStrToFloatAnySeparator(text, value))
-        throw Orvanda::OrvEConversionError(("Processing list: the " + std::string(AWhat) + " '" + text + "' of " +
-                                            (ARow.empty() ? std::string("a row") : ARow[0]) + " is not a number.")
+        throw Orvanda::OrvEConversionError(("Processing list: the " + std::string(AWhat) + " '" +
+                                            ShortenedForMessage(text) + "' of " +
+                                            (ARow.empty() ? std::string("a row") : ShortenedForMessage(ARow[0])) + " " +
+                                            NumberRefusal(text) + ".")
                                                .c_str());
     return value;
 }

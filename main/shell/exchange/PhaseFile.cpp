@@ -1,6 +1,7 @@
 #include "main/shell/exchange/PhaseFile.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/TextHelpers.h"
 #include "main/core/network/NetFileInfo.h"
 #include "main/core/platform/AtomicFile.h"
@@ -55,14 +56,16 @@ struct LineColumns {
 double Number(int ALine, const char* AWhat, const std::string& AText) {
     double value = 0;
     if (!Tavo::TryStrToFloatAnySeparator(AText, value) || !std::isfinite(value))
-        BadLine(ALine, std::string("the ") + AWhat + " \"" + AText + "\" is not a number.");
+        BadLine(ALine, std::string("the ") + AWhat + " \"" + Tavo::ShortenedForMessage(AText) + "\" " +
+                           Tavo::NumberRefusal(AText) + ".");
     return value;
 }
 
 // A whole number of a clock field within 0..ALimit.
 int ClockField(int ALine, const char* AWhat, const std::string& AText, int ALimit) {
     const double value = std::trunc(Number(ALine, AWhat, AText));
-    if (value < 0 || value > ALimit) BadLine(ALine, std::string("the ") + AWhat + " \"" + AText + "\" is out of range.");
+    if (value < 0 || value > ALimit)
+        BadLine(ALine, std::string("the ") + AWhat + " \"" + Tavo::ShortenedForMessage(AText) + "\" is out of range.");
     return static_cast<int>(value);
 }
 
@@ -93,7 +96,7 @@ std::vector<PhaseOnset> ParsePhaseLines(const std::vector<std::string>& ALines) 
         if (onset.Station.empty()) onset.Station = previous.Station;
         onset.Phase = line.Field(11, 14);
         if (!onset.Phase.empty() && !CanNameMarker(onset.Phase))
-            BadLine(onset.Line, "the phase \"" + onset.Phase + "\" cannot name a marker.");
+            BadLine(onset.Line, "the phase \"" + Tavo::ShortenedForMessage(onset.Phase) + "\" cannot name a marker.");
         const std::string hour = line.Field(17, 18);
         const std::string minute = line.Field(20, 21);
         const std::string seconds = line.Field(23, LastColumn);
@@ -101,7 +104,8 @@ std::vector<PhaseOnset> ParsePhaseLines(const std::vector<std::string>& ALines) 
         onset.Minute = minute.empty() ? previous.Minute : ClockField(onset.Line, "minute", minute, 59);
         if (!seconds.empty()) {
             const double value = Number(onset.Line, "seconds", seconds);
-            if (value < 0 || value >= 60) BadLine(onset.Line, "the seconds \"" + seconds + "\" are out of range.");
+            if (value < 0 || value >= 60)
+                BadLine(onset.Line, "the seconds \"" + Tavo::ShortenedForMessage(seconds) + "\" are out of range.");
             // Milliseconds truncated; the tolerance keeps 12.345 from becoming 12.344 by rounding.
             const long long ms = static_cast<long long>(std::floor(value * 1000.0 + 1e-6));
             onset.Second = static_cast<int>(std::min(59999LL, ms) / 1000);

@@ -1,6 +1,7 @@
 #include "main/shell/network/TfmNETInfo.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/manual/ManualOpener.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/AtomicFile.h"
@@ -83,10 +84,13 @@ QTreeWidget* MakeFileList(QWidget* AParent) {
 
 // A field of the channel editor converted for an update; the message names the field.
 double FieldNumber(const QLineEdit* AEdit, const char* AField) {
+    const std::string text = ToStd(AEdit->text());
     double value = 0;
-    if (!Tavo::TryStrToFloatAnySeparator(ToStd(AEdit->text()), value) || !std::isfinite(value))
-        throw Orvanda::OrvEConversionError(
-            ("'" + ToStd(AEdit->text()) + "' is not a valid number (" + AField + ").").c_str());
+    if (!Tavo::TryStrToFloatAnySeparator(text, value) || !std::isfinite(value))
+        throw Orvanda::OrvEConversionError(("'" + Tavo::ShortenedForMessage(text) + "' " +
+                                            (Tavo::IsTooLargeNumber(text) ? "is too large" : "is not a valid number") +
+                                            " (" + AField + ").")
+                                               .c_str());
     return value;
 }
 
@@ -94,7 +98,8 @@ std::int32_t FieldInteger(const QLineEdit* AEdit, const char* AField) {
     int value = 0;
     if (!Tavo::TryStrToInt(ToStd(AEdit->text()), value))
         throw Orvanda::OrvEConversionError(
-            ("'" + ToStd(AEdit->text()) + "' is not a valid integer (" + AField + ").").c_str());
+            ("'" + Tavo::ShortenedForMessage(ToStd(AEdit->text())) + "' is not a valid integer (" + AField + ").")
+                .c_str());
     return value;
 }
 
@@ -569,7 +574,9 @@ void TfmNETInfo::UpdateButtonClick() {
             const double rate = std::trunc(FieldNumber(SamplingFrequency, "Sampling frequency"));
             if (rate < std::numeric_limits<std::int32_t>::min() || rate > std::numeric_limits<std::int32_t>::max())
                 throw Orvanda::OrvEConversionError(
-                    ("'" + ToStd(SamplingFrequency->text()) + "' is out of range (Sampling frequency).").c_str());
+                    ("'" + Tavo::ShortenedForMessage(ToStd(SamplingFrequency->text())) +
+                     "' is out of range (Sampling frequency).")
+                        .c_str());
             int sameIdent = 0;
             for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* other = Lista->topLevelItem(i);

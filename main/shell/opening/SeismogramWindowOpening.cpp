@@ -1,5 +1,6 @@
 #include "main/shell/opening/SeismogramWindowOpening.h"
 
+#include "main/core/OrvException.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/ui/Guarded.h"
 #include "main/core/ui/MdiChild.h"
@@ -15,12 +16,21 @@ namespace Tavo {
 
 namespace {
 
-// Reads every pick of the definition once: a time that is no number stops the opening here, with
-// the section and key named, instead of failing again at every redraw of a window already shown.
-void CheckPicks(const SignalFile& ADocument) {
-    const unsigned count = ADocument.GetChannelCount();
-    for (unsigned channel = 0; channel < count; ++channel)
-        for (const std::string& name : ADocument.ReadMarkerNames(channel)) ADocument.ReadMarker(channel, name, -1);
+// Reads once every number of the definition that the window shows (each pick, the event location,
+// the amplification), so that a bad one stops the opening here instead of failing again at every
+// redraw. Such a value is a fault of the definition, not of the window: the answer is the reader's
+// refusal, which names the definition, the section, the key and the cause; "" when all read.
+std::string DefinitionRefusal(const SignalFile& ADocument) {
+    try {
+        const unsigned count = ADocument.GetChannelCount();
+        for (unsigned channel = 0; channel < count; ++channel)
+            for (const std::string& name : ADocument.ReadMarkerNames(channel)) ADocument.ReadMarker(channel, name, -1);
+        for (const char* key : {"X", "Y", "Z"}) ADocument.ReadFloat("Info", key, 0);
+        ADocument.ReadFloat("Additional", "AmplificationFactor", 1.0);
+    } catch (const Orvanda::OrvEConversionError& e) {
+        return e.Message();
+    }
+    return {};
 }
 
 } // namespace
@@ -39,7 +49,12 @@ void OpenSeismogramWindow(TfmMain& AMain, int ANumber, const QString& AWaveform,
     QString listed;
     try {
         window = new TfmMBI(&AMain, ANumber, std::move(ADefinition), std::move(AContainer));
-        CheckPicks(window->Document);
+        const std::string refusal = DefinitionRefusal(window->Document);
+        if (!refusal.empty()) {
+            delete window.data();
+            ShowWarning(refusal);
+            return;
+        }
         frame = AddMdiChild(window, AMain.MdiArea());
         // The window takes itself off the list by its own document path when it closes, and the
         // window list finds it by that path.

@@ -13,8 +13,9 @@ class TfmMain;
 namespace Tavo {
 
 // Makes window number ANumber for the waveform AWaveform, puts its document path on OpenFileList,
-// activates it and runs its properties dialog; Cancel there closes it again. A failure is reported
-// naming the waveform and leaves no window. Nothing is thrown.
+// activates it and runs its properties dialog; Cancel there closes it again. A number of the
+// definition that cannot be read is refused naming the definition; any other failure is reported
+// naming the waveform. Either leaves no window. Nothing is thrown.
 void OpenSeismogramWindow(TfmMain& AMain, int ANumber, const QString& AWaveform, std::unique_ptr<IniFile> ADefinition,
                           SignalHandle AContainer);
 

@@ -93,13 +93,27 @@ TEST_F(DefinitionTest, NumbersWithADecimalCommaAreRead) {
 
 TEST_F(DefinitionTest, ValuesThatAreNoFiniteNumberAreRefusedNamingSectionAndKey) {
     // 1e397 written with a long mantissa and a negative exponent is as much too large as 1e999.
+    // The message says which of the two it is, and quotes a long value shortened in its middle.
     const std::string e397 = "1" + std::string(400, '0') + "e-3";
-    for (const std::string& text : {std::string("abc"), std::string("nan"), std::string("inf"), std::string("1e999"),
-                                    std::string("1.5.2"), std::string("1e397"), e397, "-" + e397}) {
-        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[03]\r\nPo=" + text + "\r\n");
+    const struct {
+        std::string Text;
+        std::string Ending;
+    } cases[] = {
+        {"abc", "'abc' of key Po in section [03] is not a number."},
+        {"nan", "'nan' of key Po in section [03] is not a number."},
+        {"inf", "'inf' of key Po in section [03] is not a number."},
+        {"1.5.2", "'1.5.2' of key Po in section [03] is not a number."},
+        {"1e999", "'1e999' of key Po in section [03] is too large."},
+        {"1e397", "'1e397' of key Po in section [03] is too large."},
+        {e397, "'1000000000000000000...000000000000000e-3' of key Po in section [03] is too large."},
+        {"-" + e397, "'-100000000000000000...000000000000000e-3' of key Po in section [03] is too large."},
+        {e397 + "x", "'1000000000000000000...00000000000000e-3x' of key Po in section [03] is not a number."},
+    };
+    for (const auto& c : cases) {
+        auto doc = MakeDocument({TestChannel{.Samples = Constant(4, 0)}}, "[03]\r\nPo=" + c.Text + "\r\n");
         const std::string message = MessageOf<Orvanda::OrvEConversionError>([&] { doc->ReadMarker(3, "Po", -1); });
-        EXPECT_NE(message.find("[03]"), std::string::npos) << text << ": " << message;
-        EXPECT_NE(message.find("Po"), std::string::npos) << message;
+        const std::string whole = "Signal definition " + doc->Definition().FileName() + ": the value " + c.Ending;
+        EXPECT_EQ(message, whole);
     }
 }
 

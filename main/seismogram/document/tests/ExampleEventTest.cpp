@@ -187,6 +187,39 @@ TEST_F(ExampleEvent, ThePrintedInputGivesTheSameSolutions) {
     EXPECT_DOUBLE_EQ(printed->DoubleCoupleSolutions[0].StrikeA, direct->DoubleCoupleSolutions[0].StrikeA);
 }
 
+// A number that does not read names where it stands and why: too large is not "not a number", and
+// a long value is quoted shortened in its middle, its exponent kept.
+TEST_F(ExampleEvent, NumbersThatDoNotReadAreNamedWithTheirCause) {
+    const std::string e397 = "1" + std::string(400, '0') + "e-3";
+    const std::string quoted397 = "'1000000000000000000...000000000000000e-3'";
+    const struct {
+        const char* Section; // of the definition; nullptr for a setting
+        const char* Key;
+        std::string Value;
+        std::string Message;
+    } cases[] = {
+        {"00", "Po", e397,
+         "Signal definition " + File("bad.qci") + ": the value " + quoted397 + " of key Po in section [00] is too large."},
+        {"00", "Po", "1,5x",
+         "Signal definition " + File("bad.qci") + ": the value '1,5x' of key Po in section [00] is not a number."},
+        {"Additional", "AmplificationFactor", "-" + e397,
+         "the value '-100000000000000000...000000000000000e-3' of key AmplificationFactor in section [Additional] is "
+         "too large."},
+        {nullptr, "Density", e397, "Preferences: the value " + quoted397 + " of Density is too large."},
+        {nullptr, "Density", "2700 kg", "Preferences: the value '2700 kg' of Density is not a number."},
+    };
+    for (const auto& c : cases) {
+        IniFile definition(File("example.qci"), IniEncoding::Windows1250);
+        std::vector<std::string> args = {TAVO_SMT_RUN_TOOL, File("bad.qci"), "--markers", File("example-markers.xml")};
+        if (c.Section) definition.WriteString(c.Section, c.Key, c.Value);
+        else args.insert(args.end(), {"--set", std::string(c.Key) + "=" + c.Value});
+        definition.SetFileName(File("bad.qci"));
+        definition.UpdateFile();
+        EXPECT_EQ(RunProgram(args, File("bad.out"), File("bad.err")), 1) << c.Message;
+        EXPECT_NE(ReadText(File("bad.err")).find(c.Message), std::string::npos) << ReadText(File("bad.err"));
+    }
+}
+
 TEST_F(ExampleEvent, RefusalsNameTheirCause) {
     // The store holds no marker definitions: no pick is usable.
     SettingsStore(File("empty.ini")).WriteBool("Globals", "FirstTime", false);

@@ -260,6 +260,13 @@ TEST_F(InputTest, RayTracingTableAndLayeredModel) {
     DefaultPreferences().Set("VelocityData", dir.File("bad.txt"));
     auto doc = Event(Geometry{});
     EXPECT_THROW(doc->UpdateSMTInput(), Orvanda::OrvEConversionError) << "a model file short of velocities";
+    // A number too large for the program is not said to be no number.
+    Testing::WriteText(dir.File("huge.txt"), "2\n0 1" + std::string(400, '0') + "e-3\n4 5\n");
+    DefaultPreferences().Set("VelocityData", dir.File("huge.txt"));
+    auto huge = Event(Geometry{});
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>([&] { huge->UpdateSMTInput(); }),
+              "The 1-D velocity model " + dir.File("huge.txt") +
+                  " cannot be read: '1000000000000000000...000000000000000e-3' is too large.");
 }
 
 TEST_F(InputTest, WhichPicksTakePart) {

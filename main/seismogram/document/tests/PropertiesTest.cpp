@@ -118,6 +118,11 @@ TEST_F(PropertiesTest, WithoutStationRecordsTheNetworkComesFromTheChosenFile) {
     values.Operator = "someone else";
     EXPECT_THROW(ApplySeismogramProperties(*doc, values, Dir.Path().string()), Orvanda::OrvEConversionError);
     EXPECT_NE(doc->ReadString("Info", "Operator", ""), "someone else") << "a wrong number writes nothing";
+    values.AmplificationFactor = "1";
+    values.X = "1" + std::string(400, '0') + "e-3";
+    EXPECT_EQ(MessageOf<Orvanda::OrvEConversionError>(
+                  [&] { ApplySeismogramProperties(*doc, values, Dir.Path().string()); }),
+              "Seismogram properties: the location X '1000000000000000000...000000000000000e-3' is too large.");
 }
 
 TEST_F(PropertiesTest, RecorderRangeAndForcedLocation) {

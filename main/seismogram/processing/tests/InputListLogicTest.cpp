@@ -101,12 +101,22 @@ TEST(AutoFilters, LimitsThemselvesAndTheSwitchedOffFilters) {
 TEST(AutoFilters, ATextThatIsNoNumberIsNamed) {
     GeneralData settings;
     settings.UseFilters = true;
-    for (const auto& row : {InputRow(1, "12 km"), InputRow(1, "nan"), ListRowTexts{"ST", "x", "Z"}}) {
+    const std::string e397 = "1" + std::string(400, '0') + "e-3";
+    const struct {
+        ListRowTexts Row;
+        const char* Says;
+    } cases[] = {
+        {InputRow(1, "12 km"), "is not a number"},
+        {InputRow(1, "nan"), "is not a number"},
+        {ListRowTexts{"ST", "x", "Z"}, "is not a number"},
+        {InputRow(1, e397), "the distance '1000000000000000000...000000000000000e-3' of ST1 is too large."},
+    };
+    for (const auto& c : cases) {
         try {
-            AutoFilterChecks({InputRow(2, "100"), row}, settings);
-            ADD_FAILURE() << row.back();
+            AutoFilterChecks({InputRow(2, "100"), c.Row}, settings);
+            ADD_FAILURE() << c.Says;
         } catch (const Orvanda::OrvEConversionError& e) {
-            EXPECT_NE(std::string(e.Message()).find("is not a number"), std::string::npos) << e.Message();
+            EXPECT_NE(std::string(e.Message()).find(c.Says), std::string::npos) << e.Message();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "main/core/platform/DateTime.h"
 #include "main/core/platform/IniFile.h"
 #include "main/core/platform/TextCodec.h"
+#include "main/core/testing/ExceptionText.h"
 #include "main/shell/exchange/PhaseFile.h"
 #include "main/shell/exchange/tests/ExchangeTestSupport.h"
 
@@ -142,6 +143,10 @@ TEST_F(PhaseFile, BadLinesRefuseTheWholeFile) {
     }
     EXPECT_EQ(Parse(Header() + Onset("ABC", "\xa5\xb9", "23", "59", "59.5") + "\n")[0].Phase,
               Tavo::Cp1250ToUtf8("\xa5\xb9"));
+    // A number too large for the program is not said to be no number.
+    EXPECT_EQ(Tavo::Testing::MessageOf<Orvanda::OrvEConversionError>(
+                  [&] { Parse(Header() + good + Onset("ABC", "S", "23", "59", "1e999") + "\n"); }),
+              "Line 10 of the phase file: the seconds \"1e999\" is too large. The file was not imported.");
     EXPECT_FALSE(Document->HasMarkerSection(0));
 }
 

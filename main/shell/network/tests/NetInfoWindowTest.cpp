@@ -304,6 +304,12 @@ TEST_F(NetworkWindow, UpdateWritesAllFieldsOrNothing) {
     Click(Window->UpdateButton);
     ASSERT_EQ(Warnings().size(), 2u);
     EXPECT_NE(Warnings()[1].find("abc"), std::string::npos);
+    // One too large is said to be so, quoted with its start and its end.
+    Window->Z->setText(QString::fromStdString("1" + std::string(400, '0') + "e-3"));
+    Click(Window->UpdateButton);
+    ASSERT_EQ(Warnings().size(), 3u);
+    EXPECT_NE(Warnings()[2].find("'1000000000000000000...000000000000000e-3' is too large (Z)."), std::string::npos)
+        << Warnings()[2];
     EXPECT_EQ(Window->NetFile.GetChannelName(2), "KOPA");
     EXPECT_FALSE(Window->NetFile.ChannelExists(7));
     EXPECT_EQ(RowTexts(1)[0], QStringLiteral("KOPA"));

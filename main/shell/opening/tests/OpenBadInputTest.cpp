@@ -75,23 +75,38 @@ TEST_F(OpenBadInput, ADefinitionThatCannotBeReadIsNamed) {
     }
     EXPECT_EQ(ReadBytes(InputFile("example.qci")), binary) << "the file stays as it was";
 
-    // A pick that is no number: the window is not made, and the message names the recording.
-    PutExample();
-    {
-        Tavo::IniFile definition(InputFile("example.qci"));
-        definition.WriteString("00", "Po", "abc");
-        definition.UpdateFile();
+    // A number of the definition that does not read (a pick, the location, the amplification): the
+    // window is not made, and the message names the definition, the key, its section and the cause,
+    // with a long value shortened so that its exponent shows.
+    const std::string e397 = "1" + std::string(400, '0') + "e-3";
+    const struct {
+        const char* Section;
+        const char* Key;
+        std::string Value;
+        const char* Quoted;
+        const char* Cause;
+    } values[] = {
+        {"00", "Po", "abc", "abc", "is not a number"},
+        {"00", "Po", e397, "1000000000000000000...000000000000000e-3", "is too large"},
+        {"Info", "X", "-" + e397, "-100000000000000000...000000000000000e-3", "is too large"},
+        {"Additional", "AmplificationFactor", "1e999", "1e999", "is too large"},
+    };
+    for (const auto& v : values) {
+        PutExample();
+        {
+            Tavo::IniFile definition(InputFile("example.qci"));
+            definition.WriteString(v.Section, v.Key, v.Value);
+            definition.UpdateFile();
+        }
+        Reporter.ClearMessages();
+        Open(InputFile("example.qci"));
+        EXPECT_EQ(Warnings(), std::vector<std::string>{"Signal definition " + InputFile("example.qci") + ": the value '" +
+                                                       v.Quoted + "' of key " + v.Key + " in section [" + v.Section +
+                                                       "] " + v.Cause + "."});
+        EXPECT_TRUE(Windows().empty());
+        EXPECT_TRUE(Main->OpenFileList.isEmpty());
+        EXPECT_TRUE(TemporaryFiles().empty());
     }
-    Reporter.ClearMessages();
-    Open(InputFile("example.qci"));
-    ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_TRUE(StartsWith(Warnings()[0], "Unexpected error of class TException occurred while generating signal "
-                                          "window for file " +
-                                              InputFile("example.qsf") + ". The following message has been returned: \""))
-        << Warnings()[0];
-    EXPECT_TRUE(Windows().empty());
-    EXPECT_TRUE(Main->OpenFileList.isEmpty());
-    EXPECT_TRUE(TemporaryFiles().empty());
 
     // A definition the user may not read: its reason is shown, not swallowed.
     PutExample();
