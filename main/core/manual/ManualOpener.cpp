@@ -171,8 +171,15 @@ std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view AT
     return command;
 }
 
+std::string ViewerNotStartedWarning(const std::string& AViewer, const std::string& AManualPath) {
+    return "The PDF viewer " + AViewer + " could not be started to open the user's manual " + AManualPath +
+           "; open the manual with another PDF viewer.";
+}
+
 void OpenManualAt(std::string_view ATopic) {
-    if (const auto command = PrepareManualCommand(ATopic)) RunProgram(*command);
+    const auto command = PrepareManualCommand(ATopic);
+    if (command && !RunProgram(*command))
+        ShowWarning(ViewerNotStartedWarning(command->front(), GetDirectory(dkProgram, ManualFileName)));
 }
 
 } // namespace Tavo

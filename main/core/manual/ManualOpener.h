@@ -23,7 +23,11 @@ bool IsPlainNamedDestination(std::string_view ATopic);
 // warning and answers nothing. A topic that is not a plain destination is not passed on.
 std::optional<std::vector<std::string>> PrepareManualCommand(std::string_view ATopic);
 
-// PrepareManualCommand, then starts the viewer (no shell); whether it starts is not examined.
+// The warning when the viewer found cannot be started.
+std::string ViewerNotStartedWarning(const std::string& AViewer, const std::string& AManualPath);
+
+// PrepareManualCommand, then starts the viewer (no shell); a viewer that does not start is reported
+// with the warning above. What the viewer does with the manual is not examined.
 void OpenManualAt(std::string_view ATopic);
 
 } // namespace Tavo

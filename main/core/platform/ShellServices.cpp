@@ -1,5 +1,7 @@
 #include "main/core/platform/ShellServices.h"
 
+#include "main/core/platform/Process.h"
+
 #include <atomic>
 
 namespace Tavo {
@@ -9,6 +11,11 @@ std::atomic<ShellServices*> GInstalled{nullptr};
 } // namespace
 
 ShellServices::~ShellServices() = default;
+
+bool ShellServices::OpenWithDesktop(const std::string& ATarget) {
+    // A target that looks like an option would be read as one.
+    return !ATarget.empty() && ATarget.front() != '-' && RunProgram({"xdg-open", ATarget});
+}
 
 HeadlessShellServices& DefaultShellServices() {
     // Never destroyed, so code running during static destruction still finds it.

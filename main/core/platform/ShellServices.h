@@ -37,6 +37,11 @@ public:
     virtual MenuColours MenuColoursInUse() const = 0;
     // Writes every setting of the preferences to the settings store.
     virtual void SaveSettings() = 0;
+    // Hands a local document's path or a web address to the desktop's opener. False when it could
+    // not be handed over (no opener, or it did not start); what the opener does with it next is not
+    // known here. The default starts xdg-open without a shell; the program's own services use the
+    // windowing system's handlers, and tests replace it.
+    virtual bool OpenWithDesktop(const std::string& ATarget);
 };
 
 // The default without a shell: plain values that tests and tools may set.

@@ -1,5 +1,8 @@
-// The manual opener: which viewer it finds, what it stores, and the argument vector it starts.
+// The manual opener: which viewer it finds, what it stores, and the argument vector it starts; and
+// the opener of other documents and web pages beside it.
 #include "main/core/manual/ManualOpener.h"
+
+#include "main/core/manual/DocumentOpener.h"
 
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/Folders.h"
@@ -115,6 +118,58 @@ TEST_F(ManualOpenerTest, OpenStartsTheViewerWithTheArgumentVector) {
     for (int i = 0; i < 500 && !std::filesystem::exists(argsFile); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Testing::ReadText(argsFile), "/A\nnameddest=cw01\n" + Manual() + "\n");
+}
+
+// A viewer that is there but does not start is reported, not left to a line on standard error.
+TEST_F(ManualOpenerTest, AViewerThatDoesNotStartIsReported) {
+    Preferences.PdfViewer = Bin.File("broken-viewer");
+    Testing::WriteText(Preferences.PdfViewer, "#!/no/such/interpreter\n");
+    std::filesystem::permissions(Preferences.PdfViewer, std::filesystem::perms::owner_all);
+    OpenManualAt("main");
+    const auto messages = Reporter->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].MessageKind, HeadlessReporter::Kind::Warning);
+    EXPECT_EQ(messages[0].Text, ViewerNotStartedWarning(Preferences.PdfViewer, Manual()));
+}
+
+// Documents and web pages go to the desktop's opener (xdg-open by default); one that nothing takes
+// is reported, with the caller's warning when it has one.
+TEST_F(ManualOpenerTest, DocumentsAndPagesThatNothingOpensAreReported) {
+    struct Case {
+        const char* Name;
+        bool Opener; // xdg-open is in the search path
+        std::string Target;
+        std::string Warning;  // the caller's
+        std::string Reported; // empty: opened, nothing reported
+    };
+    const std::string page = "https://example.org/tavo";
+    const Case cases[] = {
+        {"opened", true, page, "", ""},
+        {"no opener", false, page, "", CannotOpenWarning(page)},
+        {"no opener, own warning", false, Manual(), "Cannot open it.", "Cannot open it."},
+        {"no target", true, "", "Nothing to open.", "Nothing to open."},
+        {"an option is no target", true, "--help", "", CannotOpenWarning("--help")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(Bin.File("xdg-open.args"));
+        const std::string opener = c.Opener ? Viewer("xdg-open") : std::string();
+        Reporter->ClearMessages();
+        EXPECT_EQ(OpenDocumentOrPage(c.Target, c.Warning), c.Reported.empty());
+        const auto messages = Reporter->Messages();
+        if (c.Reported.empty()) {
+            EXPECT_TRUE(messages.empty());
+            for (int i = 0; i < 500 && !std::filesystem::exists(opener + ".args"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(Testing::ReadText(opener + ".args"), c.Target + "\n");
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].MessageKind, HeadlessReporter::Kind::Warning);
+            EXPECT_EQ(messages[0].Text, c.Reported);
+        }
+        if (c.Opener) std::filesystem::remove(opener);
+    }
+    EXPECT_NE(CannotOpenWarning(page).find(page), std::string::npos);
 }
 
 TEST_F(ManualOpenerTest, ViewersThatTakeANamedDestinationGetItTheirWay) {

@@ -1,21 +1,10 @@
 // Help commands: Tags 8001-8010 (manual, web pages, update, about, welcome).
+#include "main/core/manual/DocumentOpener.h"
 #include "main/core/manual/ManualOpener.h"
-#include "main/core/messages/MessageBoxes.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/WebAddresses.h"
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QUrl>
-
-namespace {
-
-// Opens a web page in the desktop's browser; false when it could not be handed over.
-bool OpenWebPage(const char* AAddress) {
-    return *AAddress && QDesktopServices::openUrl(QUrl(QString::fromUtf8(AAddress)));
-}
-
-} // namespace
 
 void TfmMain::ExecuteHelpCommand(int ATag, QAction* /*AAction*/) {
     switch (ATag) {
@@ -23,12 +12,13 @@ void TfmMain::ExecuteHelpCommand(int ATag, QAction* /*AAction*/) {
         Tavo::OpenManualAt("main");
         break;
     case 8004: // mOrvandaWebSite
-        if (!OpenWebPage(TavoWebSiteAddress))
-            Tavo::ShowWarning(std::string("An error occured while opening: ") + TavoWebSiteAddress);
+        Tavo::OpenDocumentOrPage(TavoWebSiteAddress,
+                                 std::string("An error occured while opening: ") + TavoWebSiteAddress);
         break;
     case 8005: // mHomePage
-        if (!OpenWebPage(AuthorWebSiteAddress))
-            Tavo::ShowWarning(std::string("An error occured while program was trying to open: ") + AuthorWebSiteAddress);
+        Tavo::OpenDocumentOrPage(AuthorWebSiteAddress,
+                                 std::string("An error occured while program was trying to open: ") +
+                                     AuthorWebSiteAddress);
         break;
     case 8008: // mUpdate
         if (Hooks.RunUpdateWindow) Hooks.RunUpdateWindow(*this);

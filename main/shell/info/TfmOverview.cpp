@@ -1,5 +1,6 @@
 #include "main/shell/info/TfmOverview.h"
 
+#include "main/core/manual/DocumentOpener.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/ui/Guarded.h"
@@ -8,7 +9,6 @@
 #include "main/shell/info/InfoPictures.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,20 +20,11 @@
 
 namespace {
 
-TfmOverview::LinkOpener& InstalledOpener() {
-    static TfmOverview::LinkOpener opener;
-    return opener;
-}
-
 // A document that is not installed is no target: its link is shown disabled rather than doing
 // nothing when clicked.
-QUrl LocalDocument(int AFolderKind, const char* AName) {
-    const QString path = QString::fromStdString(Tavo::GetDirectory(AFolderKind, AName));
-    return path.isEmpty() || !QFileInfo(path).isFile() ? QUrl() : QUrl::fromLocalFile(path);
-}
-
-QUrl WebAddress(const char* AAddress) {
-    return *AAddress ? QUrl(QString::fromUtf8(AAddress)) : QUrl();
+std::string LocalDocument(int AFolderKind, const char* AName) {
+    const std::string path = Tavo::GetDirectory(AFolderKind, AName);
+    return path.empty() || !QFileInfo(QString::fromStdString(path)).isFile() ? std::string() : path;
 }
 
 QLabel* Heading(QWidget* AParent, const char* AName, const QString& AText) {
@@ -46,7 +37,7 @@ QLabel* Heading(QWidget* AParent, const char* AName, const QString& AText) {
 
 } // namespace
 
-QUrl TfmOverview::LinkTarget(int ATag) {
+std::string TfmOverview::LinkTarget(int ATag) {
     switch (ATag) {
     case 1: return LocalDocument(Tavo::dkProgram, "tavo.pdf");
     case 2: return LocalDocument(Tavo::dkPdfDocuments, "instalacja_i_konfiguracja.pdf");
@@ -55,19 +46,13 @@ QUrl TfmOverview::LinkTarget(int ATag) {
     case 5: return LocalDocument(Tavo::dkPdfDocuments, "plugin_reference_manual.pdf");
     // 6 to 8: the presentations are programs of another system, written into a folder the user
     // can change; the program starts none of them.
-    case 9: return WebAddress(TavoWebSiteAddress);
+    case 9: return TavoWebSiteAddress;
     case 10:
     case 11:
     case 12:
-    case 13: return WebAddress(VideoAddresses[ATag - 10]);
+    case 13: return VideoAddresses[ATag - 10];
     default: return {};
     }
-}
-
-TfmOverview::LinkOpener TfmOverview::InstallLinkOpener(LinkOpener AOpener) {
-    LinkOpener previous = std::move(InstalledOpener());
-    InstalledOpener() = std::move(AOpener);
-    return previous;
 }
 
 TfmOverview::TfmOverview(QWidget* AOwner) : QDialog(AOwner) {
@@ -144,7 +129,7 @@ QLabel* TfmOverview::MakeLink(int ATag, const char* AName, const QString& AText)
     label->setObjectName(QString::fromLatin1(AName));
     label->setProperty("Tag", ATag);
     label->setContentsMargins(12, 1, 0, 1);
-    label->setEnabled(!LinkTarget(ATag).isEmpty());
+    label->setEnabled(!LinkTarget(ATag).empty());
     label->installEventFilter(this);
     FLinks << label;
     return label;
@@ -175,13 +160,8 @@ bool TfmOverview::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfmOverview::Label6Click(QLabel* ALabel) {
-    const QUrl target = LinkTarget(ALabel->property("Tag").toInt());
-    if (target.isEmpty()) return;
-    // Whether the target opens is not examined.
-    if (const LinkOpener& opener = InstalledOpener())
-        opener(target);
-    else
-        QDesktopServices::openUrl(target);
+    const std::string target = LinkTarget(ALabel->property("Tag").toInt());
+    if (!target.empty()) Tavo::OpenDocumentOrPage(target);
 }
 
 void TfmOverview::Label6MouseEnter(QLabel* ALabel) {

@@ -5,16 +5,15 @@
 // the settings at once (true = do not show).
 //
 // Links are labels whose property "Tag" selects the target. Hovering an enabled link turns it
-// blue and underlined with the hand pointer; a click hands its target to the link opener (the
-// desktop's handler by default; tests install their own), whose result is not examined. Links
-// without a target are disabled: documents that are not installed, the multimedia presentations
-// (programs of another system, never started from here) and web addresses the build left empty.
+// blue and underlined with the hand pointer; a click opens its target through the desktop's opener
+// (OpenDocumentOrPage), which warns when nothing could open it. Links without a target are
+// disabled: documents that are not installed, the multimedia presentations (programs of another
+// system, never started from here) and web addresses the build left empty.
 //
 // Created per use with the main window as owner, shown modally. Main thread only.
 #include <QDialog>
-#include <QUrl>
 
-#include <functional>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -33,12 +32,7 @@ public:
 
     // What a link opens: the path of an installed local document or a web address; empty when the
     // link has no target (then it is disabled).
-    static QUrl LinkTarget(int ATag);
-
-    // Opens a link's target. Returns the previous opener; an empty function goes back to the
-    // desktop's handler.
-    using LinkOpener = std::function<void(const QUrl&)>;
-    static LinkOpener InstallLinkOpener(LinkOpener AOpener);
+    static std::string LinkTarget(int ATag);
 
     // The link label with a Tag (null for none).
     QLabel* LinkLabel(int ATag) const;

@@ -60,7 +60,9 @@ struct DownloadResult {
     bool DigestsTaken = false; // the two digest texts below were read
     std::string ComputedMD5;
     std::string ExpectedMD5;
-    std::string Status;        // "Loaded succesfully", "MD5 checksum error", or empty (row unchanged)
+    // "Loaded succesfully", "MD5 checksum error", "Cannot download <name>: <reason>" when the file
+    // or its companion did not arrive, or empty (a name refused before any transfer).
+    std::string Status;
 };
 
 class UpdateClient {
@@ -167,6 +169,8 @@ private:
     bool FTlsAccepted = false;
     std::string FLastFolderReply;
     std::string FEntryFolder;
+    // Why the last transfer, or the local file it was to fill, failed; empty after a success.
+    std::string FFailure;
     // The running transfer.
     Sink* FSink = nullptr;
     std::int64_t FLastKilobytes = -1;

@@ -1,9 +1,12 @@
 // The welcome, version information and about windows, alone and as the main window shows them.
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/manual/DocumentOpener.h"
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/ShellServices.h"
+#include "main/core/testing/ScriptedReporter.h"
 #include "main/core/testing/ShownText.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/shell/StartUpTexts.h"
@@ -37,13 +40,44 @@ using Tavo::Testing::WriteText;
 
 namespace {
 
-// Records what the welcome window's links hand to the opener.
-struct OpenerScope {
-    OpenerScope() {
-        TfmOverview::InstallLinkOpener([this](const QUrl& AUrl) { Opened << AUrl; });
+// The desktop's opener as the links reach it: records what they hand over and answers as set
+// (false: nothing could open it). Warnings go to a scripted reporter.
+struct OpenerScope : Tavo::HeadlessShellServices {
+    explicit OpenerScope(bool AOpens = true) : Opens(AOpens) {
+        FPreviousServices = Tavo::InstallShellServices(this);
+        FPreviousReporter = Tavo::InstallReporter(&Reporter);
     }
-    ~OpenerScope() { TfmOverview::InstallLinkOpener({}); }
-    QList<QUrl> Opened;
+    ~OpenerScope() override {
+        Tavo::InstallReporter(FPreviousReporter);
+        Tavo::InstallShellServices(FPreviousServices);
+    }
+    bool OpenWithDesktop(const std::string& ATarget) override {
+        Opened.push_back(ATarget);
+        return Opens;
+    }
+    bool Opens;
+    std::vector<std::string> Opened;
+    Tavo::Testing::ScriptedReporter Reporter;
+
+private:
+    Tavo::ShellServices* FPreviousServices;
+    Tavo::Reporter* FPreviousReporter;
+};
+
+// Writes a document into the documentation's PDF folder; answers its path.
+std::filesystem::path InstallDocument(const char* AName) {
+    const std::filesystem::path path = Tavo::GetDirectory(Tavo::dkPdfDocuments, AName);
+    std::filesystem::create_directories(path.parent_path());
+    WriteText(path.string(), "%PDF-1.4\n");
+    return path;
+}
+
+// A welcome window shown with one document installed (so that its link is enabled) for one test.
+struct WelcomeWithDocument {
+    explicit WelcomeWithDocument(const char* ADocument) : Document(InstallDocument(ADocument)) { Window.show(); }
+    ~WelcomeWithDocument() { std::filesystem::remove(Document); }
+    const std::filesystem::path Document;
+    TfmOverview Window;
 };
 
 void Hover(QWidget* AWidget, bool AEnter) {
@@ -91,11 +125,9 @@ TEST(Welcome, DontShowAgainWritesTheSettingAtOnce) {
 // the presentations (6 to 8) and links without an address are disabled and do nothing.
 TEST(Welcome, LinksHoverAndOpenTheirTargets) {
     OpenerScope opener;
-    const std::filesystem::path installed = Tavo::GetDirectory(Tavo::dkPdfDocuments, "wymagania_sygnaly.pdf");
-    std::filesystem::create_directories(installed.parent_path());
-    WriteText(installed.string(), "%PDF-1.4\n");
-    TfmOverview window;
-    window.show();
+    WelcomeWithDocument shown("wymagania_sygnaly.pdf");
+    const std::filesystem::path& installed = shown.Document;
+    TfmOverview& window = shown.Window;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QLabel* manual = window.LinkLabel(1);
@@ -120,8 +152,8 @@ TEST(Welcome, LinksHoverAndOpenTheirTargets) {
     EXPECT_EQ(document->cursor().shape(), Qt::ArrowCursor);
 
     QTest::mouseClick(document, Qt::LeftButton);
-    ASSERT_EQ(opener.Opened.size(), 1);
-    EXPECT_EQ(opener.Opened[0].toLocalFile().toStdString(), installed.string());
+    EXPECT_EQ(opener.Opened, std::vector<std::string>{installed.string()});
+    EXPECT_TRUE(opener.Reporter.Messages().empty());
 
     opener.Opened.clear();
     for (int tag : {2, 4, 5}) {
@@ -130,7 +162,6 @@ TEST(Welcome, LinksHoverAndOpenTheirTargets) {
         EXPECT_FALSE(missing->isEnabled()) << tag;
         QTest::mouseClick(missing, Qt::LeftButton);
     }
-    std::filesystem::remove(installed);
     for (int tag = 6; tag <= 8; ++tag) {
         QLabel* presentation = window.LinkLabel(tag);
         ASSERT_NE(presentation, nullptr) << tag;
@@ -146,7 +177,20 @@ TEST(Welcome, LinksHoverAndOpenTheirTargets) {
         EXPECT_EQ(window.LinkLabel(tag)->isEnabled(), hasAddress) << tag;
         if (!hasAddress) QTest::mouseClick(window.LinkLabel(tag), Qt::LeftButton);
     }
-    EXPECT_TRUE(opener.Opened.isEmpty());
+    EXPECT_TRUE(opener.Opened.empty());
+}
+
+// A link that nothing can open says so, naming what it tried to open.
+TEST(Welcome, ALinkThatNothingCanOpenIsReported) {
+    OpenerScope opener(false);
+    WelcomeWithDocument shown("pierwsze_kroki.pdf");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.Window));
+    QLabel* document = shown.Window.LinkLabel(4);
+    ASSERT_TRUE(document->isEnabled());
+    QTest::mouseClick(document, Qt::LeftButton);
+    const std::string path = shown.Document.string();
+    EXPECT_EQ(opener.Opened, std::vector<std::string>{path});
+    EXPECT_EQ(opener.Reporter.Warnings(), std::vector<std::string>{Tavo::CannotOpenWarning(path)});
 }
 
 namespace {

@@ -181,13 +181,13 @@ TEST_F(UpdateClientTest, AVerifiedDownloadGetsItsNameAndNothingElseStays) {
     for (const std::string& line : LogLines.Lines) EXPECT_EQ(line.find("[IFTP] Read"), std::string::npos) << line;
 }
 
-// Companions that do not verify the file: both are deleted, the row says why when it can.
+// Companions that arrive but do not verify the file: both are deleted, the row says why (a
+// companion that does not arrive is below).
 TEST_F(UpdateClientTest, DownloadsThatDoNotVerifyLeaveNothing) {
     const std::string bytes = "module bytes";
     struct Case {
         const char* Name;
-        std::function<void(const fs::path&)> Companion; // writes (or not) the companion
-        bool DigestsTaken;
+        std::function<void(const fs::path&)> Companion; // writes the companion
         const char* Status;
     };
     auto write = [](std::string AText) {
@@ -196,11 +196,10 @@ TEST_F(UpdateClientTest, DownloadsThatDoNotVerifyLeaveNothing) {
     std::string upper = MD5OfText(bytes);
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     const Case cases[] = {
-        {"upper-case digest", write(upper + "  x\n"), true, "MD5 checksum error"},
-        {"empty companion", write(""), true, "MD5 checksum error"},
-        {"other digest", write(MD5OfText("other") + "\n"), true, "MD5 checksum error"},
-        {"short digest", write(MD5OfText(bytes).substr(0, 31) + "\n"), true, "MD5 checksum error"},
-        {"no companion", [](const fs::path&) {}, false, ""},
+        {"upper-case digest", write(upper + "  x\n"), "MD5 checksum error"},
+        {"empty companion", write(""), "MD5 checksum error"},
+        {"other digest", write(MD5OfText("other") + "\n"), "MD5 checksum error"},
+        {"short digest", write(MD5OfText(bytes).substr(0, 31) + "\n"), "MD5 checksum error"},
     };
     FtpTestServer server(Root.Path());
     Configure(server.Host());
@@ -213,8 +212,50 @@ TEST_F(UpdateClientTest, DownloadsThatDoNotVerifyLeaveNothing) {
         ASSERT_TRUE(Client.Connect());
         const DownloadResult result = Client.DownloadAndVerify(name, "/tavo/" + name, "1.0.4");
         EXPECT_FALSE(result.Verified);
-        EXPECT_EQ(result.DigestsTaken, c.DigestsTaken);
+        EXPECT_TRUE(result.DigestsTaken);
         EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(Testing::FileNamesIn(Downloads), std::vector<std::string>{});
+        Client.Disconnect();
+    }
+}
+
+// A file that does not arrive, be it an update, its companion or the descriptions file: the log
+// names it with the reason, the download's row says which one failed and why, and nothing stays.
+TEST_F(UpdateClientTest, AFileThatDoesNotArriveIsNamedWithTheReason) {
+    const std::string name = "asc2sig2-1.0.4-x86-en.so";
+    struct Case {
+        const char* Name;
+        std::vector<std::string> OnServer; // files of the first folder
+        std::string Missing;               // the remote path that fails
+        std::string Status;                // the row's status up to the reason; empty: no download
+    };
+    const Case cases[] = {
+        {"no companion", {name}, "/tavo/" + name + ".md5", "Cannot download " + name + ".md5: "},
+        {"no update file", {name + ".md5"}, "/tavo/" + name, "Cannot download " + name + ": "},
+        {"no descriptions file", {}, "/tavo/file_descriptions.txt", ""},
+    };
+    FtpTestServer server(Root.Path());
+    Configure(server.Host());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::string& file : {name, name + ".md5"}) fs::remove(Folder() / file);
+        for (const std::string& file : c.OnServer)
+            Testing::WriteText((Folder() / file).string(), MD5OfText("x") + "\n");
+        LogLines.All.clear();
+        ASSERT_TRUE(Client.Connect());
+        if (c.Status.empty()) {
+            EXPECT_TRUE(Client.LoadDescriptions().empty());
+        } else {
+            const DownloadResult result = Client.DownloadAndVerify(name, "/tavo/" + name, "1.0.4");
+            EXPECT_FALSE(result.Verified);
+            EXPECT_FALSE(result.DigestsTaken);
+            // The reason follows: the server's answer as the client read it, as in the log.
+            EXPECT_EQ(result.Status.rfind(c.Status, 0), 0u) << result.Status;
+            const std::string reason = result.Status.substr(std::min(c.Status.size(), result.Status.size()));
+            EXPECT_FALSE(reason.empty());
+            EXPECT_TRUE(LogLines.Saw("[IFTP] Cannot download " + c.Missing + ": " + reason)) << LogLines.Text();
+        }
+        EXPECT_TRUE(LogLines.Saw("[IFTP] Cannot download " + c.Missing + ": ")) << LogLines.Text();
         EXPECT_EQ(Testing::FileNamesIn(Downloads), std::vector<std::string>{});
         Client.Disconnect();
     }

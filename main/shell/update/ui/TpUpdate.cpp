@@ -32,7 +32,8 @@ QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
 const char* const WindowCaption = "Program update";
 const char* const DownloadingText = "Downloading file(s)...";
-// The status of a row whose file or companion did not arrive (nothing of it is kept).
+// The status of a row the client gave none (a download refused before any transfer); a file or
+// companion that did not arrive is named by the client with the reason.
 const char* const DownloadFailedText = "Download failed";
 const char* const ConnectionErrorText = "An error occured while connecting to FTP server.";
 

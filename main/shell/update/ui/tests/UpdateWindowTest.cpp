@@ -2,10 +2,12 @@
 // the pages a check ends on, the offered files by kind, the downloads and what stays of them, and
 // the background check in the main window (one box, the command disabled meanwhile, a quick close).
 #include "main/core/globals/GeneralData.h"
+#include "main/core/manual/ManualOpener.h"
 #include "main/core/messages/HeadlessReporter.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/Md5.h"
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/platform/ShellServices.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/testing/TestFiles.h"
 #include "main/shell/TfmMain.h"
@@ -263,12 +265,18 @@ TEST_F(UpdateWindowTest, OnlyVerifiedDownloadsStayInTheUpdatesFolder) {
     }
     Click(Window->Button3);
     EXPECT_EQ(Page(), "Tab3");
-    // In list order: the processing plug-in, then the readers as listed (last found first).
-    EXPECT_EQ(Downloaded(), (std::vector<std::string>{"qpl_aramis-1.0.0-x86-en.so|Loaded succesfully",
-                                                      "mbi2sig2-1.0.1-x86-en.so|Download failed",
-                                                      "emag2sig2-1.0.1-x86-en.so|MD5 checksum error",
-                                                      "asc2sig2-1.0.4-x86-en.so|MD5 checksum error"}))
+    // In list order: the processing plug-in, then the readers as listed (last found first). The
+    // row whose companion is missing names it, and the server's reason follows.
+    std::vector<std::string> rows = Downloaded();
+    const std::string noCompanion = "mbi2sig2-1.0.1-x86-en.so|Cannot download mbi2sig2-1.0.1-x86-en.so.md5: ";
+    ASSERT_EQ(rows.size(), 4u) << Memo();
+    EXPECT_GT(rows[1].size(), noCompanion.size()) << rows[1];
+    if (rows[1].rfind(noCompanion, 0) == 0) rows[1] = noCompanion;
+    EXPECT_EQ(rows, (std::vector<std::string>{"qpl_aramis-1.0.0-x86-en.so|Loaded succesfully", noCompanion,
+                                              "emag2sig2-1.0.1-x86-en.so|MD5 checksum error",
+                                              "asc2sig2-1.0.4-x86-en.so|MD5 checksum error"}))
         << Memo();
+    EXPECT_NE(Memo().find("[IFTP] Cannot download /tavo/mbi2sig2-1.0.1-x86-en.so.md5: "), std::string::npos) << Memo();
     const QTreeWidgetItem* first = Window->UpdateList->topLevelItem(0);
     EXPECT_EQ(first->text(TpUpdate::ucFileMD5).toStdString(), Tavo::MD5OfText(good));
     EXPECT_EQ(first->text(TpUpdate::ucMD5).toStdString(), Tavo::MD5OfText(good));
@@ -296,7 +304,8 @@ TEST_F(UpdateWindowTest, ClosingTheWindowStopsADownload) {
     Click(Window->Button3);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(Window->isVisible());
-    EXPECT_EQ(Downloaded(), std::vector<std::string>{"asc2sig2-1.0.4-x86-en.so|Download failed"});
+    EXPECT_EQ(Downloaded(), std::vector<std::string>{
+                                "asc2sig2-1.0.4-x86-en.so|Cannot download asc2sig2-1.0.4-x86-en.so: Transfer stopped"});
     EXPECT_EQ(Tavo::Testing::FileNamesIn(Downloads), std::vector<std::string>{});
     EXPECT_NE(Memo().find("[IFTP] Transfer stopped."), std::string::npos) << Memo();
 }
@@ -366,6 +375,24 @@ TEST_F(UpdateWindowTest, TheBackgroundCheckEndsWithATricklingServerAndGivesTheCo
     EXPECT_FALSE(finished.front().front().toBool());
     EXPECT_TRUE(command.isEnabled());
     EXPECT_TRUE(Reporter.Messages().empty());
+}
+
+// Help with a PDF viewer that is there but does not start says so instead of doing nothing.
+TEST_F(UpdateWindowTest, HelpWithAViewerThatDoesNotStartIsReported) {
+    Tavo::Testing::ScratchDir bin;
+    Tavo::HeadlessShellServices preferences;
+    preferences.PdfViewer = bin.File("evince");
+    Tavo::Testing::WriteText(preferences.PdfViewer, "#!/no/such/interpreter\n");
+    fs::permissions(preferences.PdfViewer, fs::perms::owner_all);
+    Tavo::ShellServices* const previous = Tavo::InstallShellServices(&preferences);
+    OpenWindow();
+    Click(Window->HelpButton);
+    Tavo::InstallShellServices(previous);
+    std::vector<std::string> warnings;
+    for (const auto& message : Reporter.Messages())
+        if (message.MessageKind == Kind::Warning) warnings.push_back(message.Text);
+    EXPECT_EQ(warnings, std::vector<std::string>{Tavo::ViewerNotStartedWarning(
+                            preferences.PdfViewer, Tavo::GetDirectory(Tavo::dkProgram, Tavo::ManualFileName))});
 }
 
 // What the server says about a file is shown as the text it is: no heading, no table, no picture
