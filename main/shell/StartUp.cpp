@@ -3,12 +3,14 @@
 // check) and the close (windows, temporary folder, processing plug-ins).
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/globals/SettingsAtQuit.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/TempFolder.h"
 #include "main/core/preferences/Preferences.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/QuitRequests.h"
 #include "main/core/ui/WorkArea.h"
 #include "main/shell/MainIcons.h"
 #include "main/shell/StartUpTexts.h"
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -99,16 +102,57 @@ void TfmMain::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
     if (FFirstShowDone) return;
     FFirstShowDone = true;
+    BeginStartUpWrites();
     FormShow();
     // The first paint's work runs once the window is up, outside any paint event, so that the
     // modal windows it may show never run inside one.
     QTimer::singleShot(0, this, [this] {
         FormPaint();
+        EndStartUpWrites();
         // The main window now stands in front of what the first show reported (refused plug-ins).
         BringLoadingLogsToFront(this);
         FFirstPaintDone = true;
         emit FirstPaintFinished();
     });
+}
+
+void TfmMain::BeginStartUpWrites() {
+    // The settings written straight back, the first run's choices, the plug-ins' records: written
+    // one by one, a lock held by another program would cost a wait for each.
+    try {
+        Tavo::Settings().BeginUpdate();
+        FStartUpWrites = true;
+    } catch (const Orvanda::OrvException&) {
+        // A store that cannot be opened is reported where the settings are loaded.
+    }
+}
+
+void TfmMain::EndStartUpWrites() {
+    if (!std::exchange(FStartUpWrites, false)) return;
+    Tavo::SettingsStore& store = Tavo::Settings();
+    try {
+        store.EndUpdate();
+    } catch (const Orvanda::OrvException& e) {
+        // A store that cannot be written at all was already named when the settings were loaded.
+        if (store.WriteProblem().empty()) Tavo::ShowWarning(Tavo::SettingsNotSavedText(store, e.Message()));
+    }
+}
+
+void TfmMain::SaveSettingsAtQuit() {
+    Tavo::SettingsStore* store = nullptr;
+    try {
+        store = &Tavo::Settings();
+    } catch (const Orvanda::OrvException&) {
+        return; // no store was ever read, so there is nothing of it to save
+    }
+    if (std::exchange(FStartUpWrites, false)) {
+        try {
+            store->EndUpdate();
+        } catch (const Orvanda::OrvException&) {
+            // Saved, or asked about, below.
+        }
+    }
+    Tavo::SaveSettingsBeforeQuit(*store);
 }
 
 void TfmMain::FormShow() {
@@ -267,11 +311,11 @@ QString TfmMain::PrepareDirectories() {
         }
     }
     if (Tavo::GlobalGeneralData.FirstTime) {
-        // Only a finished configuration tool ends the first run: a program killed while the tool
-        // shows runs it again at the next start.
+        // Only a configuration tool that the user closed ends the first run: a program killed, or
+        // asked to quit, while the tool shows runs it again at the next start.
         Step([&] {
             if (Hooks.RunConfigurationWizard) wizardSettings = Hooks.RunConfigurationWizard(*this);
-            Tavo::SaveFirstRunDone(Tavo::Settings());
+            if (!QuitPending()) Tavo::SaveFirstRunDone(Tavo::Settings());
         });
     }
 
@@ -381,4 +425,6 @@ void TfmMain::FormClose() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DeleteTemporaryFiles();
     if (Hooks.FreeProcessingPlugins) Step([&] { Hooks.FreeProcessingPlugins(*this); });
+    // Last, once every window has stored what it keeps of itself.
+    SaveSettingsAtQuit();
 }

@@ -208,6 +208,11 @@ private:
     void FormShow();
     void FormPaint();
     void FormClose();
+    // The start-up's writes of the settings go to the file as one, at the end of the first paint.
+    void BeginStartUpWrites();
+    void EndStartUpWrites();
+    // Saves the settings before the program ends; the user decides when they cannot be saved.
+    void SaveSettingsAtQuit();
     // Asks every MDI child whether it may close, the topmost first; false as soon as one refuses.
     bool ChildrenCloseQuery();
     void CreatePermanentChildren();
@@ -224,6 +229,7 @@ private:
     bool FFirstShowDone = false;
     bool FFirstPaintDone = false;
     bool FClosed = false;
+    bool FStartUpWrites = false; // the store's batch of the start-up is open
 };
 
 extern TfmMain* fmMain;

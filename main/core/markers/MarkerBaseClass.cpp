@@ -1,6 +1,7 @@
 #include "main/core/markers/MarkerBaseClass.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/platform/SettingsStore.h"
 
 #include <filesystem>
@@ -45,9 +46,10 @@ MarkerBaseClass::MarkerBaseClass(SettingsStore& AStore) : FStore(AStore) {
     for (const std::string& key : FStore.SubKeys(StoreKey)) {
         const std::string name = UnescapeSettingsText(key);
         if (name.empty()) continue;
-        MarkerDescription definition = PresetMarkerDescription(name);
-        definition.ReadRegistry(KeyOf(name), FStore, &FLoadProblems);
-        Add(definition);
+        auto definition = std::make_unique<MarkerDescription>(PresetMarkerDescription(name));
+        definition->ReadRegistry(KeyOf(name), FStore, &FLoadProblems);
+        FList.push_back(std::move(definition));
+        Store(*FList.back());
     }
     // Every key is written back complete; a store that cannot be written must not stop the start.
     try {
@@ -83,7 +85,12 @@ void MarkerBaseClass::Clear() { FList.clear(); }
 void MarkerBaseClass::Add(const MarkerDescription& ADefinition) {
     if (ADefinition.Name.empty()) throw Orvanda::OrvEEmptyString("A marker definition needs a name.");
     FList.push_back(std::make_unique<MarkerDescription>(ADefinition));
+    // Stored whole: the definition stands as added, also where another program deleted or changed
+    // one of its name meanwhile.
+    SettingsBatch batch(FStore);
+    FStore.RenewKey(KeyOf(ADefinition.Name));
     Store(*FList.back());
+    batch.Commit();
 }
 
 MarkerDescription& MarkerBaseClass::Get(int AIndex) {
@@ -204,12 +211,12 @@ bool MarkerBaseClass::LoadXML(const std::string& AFileName) {
             throw Orvanda::OrvEEmptyString(
                 ("Marker " + std::to_string(i + 1) + " of the file has no name; no definition was imported.").c_str());
         if (!IsImportableName(definition.Name))
-            throw Orvanda::OrvEOperationAborted(("The marker name \"" + definition.Name +
+            throw Orvanda::OrvEOperationAborted(("The marker name \"" + ShortenedForMessage(definition.Name) +
                                                  "\" holds a character that a marker name cannot hold (\\, /, [ or a "
                                                  "control character); no definition was imported.")
                                                     .c_str());
         if (!names.insert(definition.Name).second)
-            throw Orvanda::OrvEOperationAborted(("The marker \"" + definition.Name +
+            throw Orvanda::OrvEOperationAborted(("The marker \"" + ShortenedForMessage(definition.Name) +
                                                      "\" is defined twice in the file; no definition was imported.")
                                                         .c_str());
         loaded.push_back(std::move(definition));

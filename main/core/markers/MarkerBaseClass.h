@@ -32,8 +32,8 @@ public:
 
     // Deletes every definition; the store is untouched.
     void Clear();
-    // Appends a copy and stores it at once; no check for an existing name. An empty name throws
-    // OrvEEmptyString.
+    // Appends a copy and stores its key at once, whole (RenewKey); no check for an existing name.
+    // An empty name throws OrvEEmptyString.
     void Add(const MarkerDescription& ADefinition);
     int GetCount() const { return static_cast<int>(FList.size()); }
     // The stored definition (callers may change it in place); OrvEOutOfRange outside the list.

@@ -207,7 +207,14 @@ void WriteFileAtomically(const std::string& ATarget, std::string_view ABytes, st
 }
 
 std::string ReadWholeFile(const std::string& AFileName) {
+    std::optional<std::string> bytes = ReadWholeFileIfExists(AFileName);
+    if (!bytes) throw Orvanda::OrvEIOError(("Cannot open " + AFileName + ": " + std::strerror(ENOENT)).c_str());
+    return std::move(*bytes);
+}
+
+std::optional<std::string> ReadWholeFileIfExists(const std::string& AFileName) {
     int fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return std::nullopt;
     if (fd < 0)
         throw Orvanda::OrvEIOError(("Cannot open " + AFileName + ": " + std::strerror(errno)).c_str());
     std::string out;

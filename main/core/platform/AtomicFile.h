@@ -66,5 +66,8 @@ std::string ResolveFileLinks(const std::string& APath);
 
 // Reads a whole file; throws OrvEIOError when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& AFileName);
+// Reads a whole file, or answers none when there is no file of that name (also one removed by
+// someone else a moment ago); throws OrvEIOError when an existing file cannot be read.
+std::optional<std::string> ReadWholeFileIfExists(const std::string& AFileName);
 
 } // namespace Tavo

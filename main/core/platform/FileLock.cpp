@@ -21,10 +21,17 @@ namespace {
 
 } // namespace
 
-FileLock::FileLock(std::string AFileName, std::chrono::milliseconds AWait) : FFileName(std::move(AFileName)) {
+FileLock::FileLock(std::string AFileName, std::chrono::milliseconds AWait, bool* ABusy)
+    : FFileName(std::move(AFileName)) {
+    if (ABusy) *ABusy = false;
     FFd = ::open(FFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // A lock file that is there but not ours to write still locks (flock needs no write access).
-    if (FFd < 0 && (errno == EACCES || errno == EROFS)) FFd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0 && (errno == EACCES || errno == EROFS)) {
+        // A lock file that is there but not ours to write still locks (flock needs no write
+        // access); one that is not there could not be created, which is the cause to name.
+        const int createError = errno;
+        FFd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (FFd < 0 && errno == ENOENT) Fail("Cannot create the lock file", FFileName, createError);
+    }
     if (FFd < 0) Fail("Cannot open the lock file", FFileName, errno);
     const auto deadline = std::chrono::steady_clock::now() + AWait;
     // Polled rather than blocking, so that the wait has an end; short steps first, since a writer
@@ -37,6 +44,10 @@ FileLock::FileLock(std::string AFileName, std::chrono::milliseconds AWait) : FFi
             ::close(FFd);
             FFd = -1;
             if (error != EWOULDBLOCK) Fail("Cannot lock", FFileName, error);
+            if (ABusy) {
+                *ABusy = true;
+                return;
+            }
             const std::string text = "Another program has held the lock " + FFileName + " for longer than " +
                                      std::to_string(AWait.count()) + " ms.";
             throw Orvanda::OrvEIOError(text.c_str());

@@ -11,11 +11,14 @@ namespace Tavo {
 class FileLock {
 public:
     // Waits at most AWait for the lock. Throws OrvEIOError when the lock file cannot be opened or
-    // created (a read-only folder) or the lock is not free in time.
-    FileLock(std::string AFileName, std::chrono::milliseconds AWait);
+    // created (a read-only folder) or the lock is not free in time. With ABusy, a lock that is not
+    // free in time sets *ABusy instead of throwing, and the object holds nothing (Held() false).
+    FileLock(std::string AFileName, std::chrono::milliseconds AWait, bool* ABusy = nullptr);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+    // True while the lock is held.
+    bool Held() const { return FFd >= 0; }
 
 private:
     std::string FFileName;

@@ -1,17 +1,16 @@
 #include "main/core/platform/IniFile.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/TextHelpers.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <utility>
-#include <sys/stat.h>
 
 namespace Tavo {
 
@@ -29,7 +28,8 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 void CheckSectionName(std::string_view AName) {
     if (HasLineBreak(AName))
-        throw Orvanda::OrvEWrongOperation(("IniFile: '" + std::string(AName) + "' cannot be a section name.").c_str());
+        throw Orvanda::OrvEWrongOperation(
+            ("IniFile: '" + ShortenedForMessage(AName) + "' cannot be a section name.").c_str());
 }
 
 // Entries keep their places in 32 bits.
@@ -39,7 +39,8 @@ void CheckTextSize(std::size_t ASize) {
 
 void CheckKeyName(std::string_view AKey) {
     if (!IsStorableKeyName(AKey))
-        throw Orvanda::OrvEWrongOperation(("IniFile: '" + std::string(AKey) + "' cannot be a key name.").c_str());
+        throw Orvanda::OrvEWrongOperation(
+            ("IniFile: '" + ShortenedForMessage(AKey) + "' cannot be a key name.").c_str());
 }
 
 enum class LineKind { Nothing, Section, Value };
@@ -133,9 +134,10 @@ IniFile& IniFile::operator=(const IniFile&) = default;
 IniFile::~IniFile() = default;
 
 IniFile::IniFile(std::string AFileName, IniEncoding AEncoding) : FFileName(std::move(AFileName)), FEncoding(AEncoding) {
-    struct stat st {};
-    if (FFileName.empty() || (::stat(FFileName.c_str(), &st) != 0 && errno == ENOENT)) return;
-    std::string bytes = ReadWholeFile(FFileName);
+    if (FFileName.empty()) return;
+    std::optional<std::string> read = ReadWholeFileIfExists(FFileName);
+    if (!read) return;
+    std::string bytes = std::move(*read);
     // Text of ASCII alone reads the same in either encoding and is kept as it was read.
     if (IsAscii(bytes)) {
         FText = std::move(bytes);

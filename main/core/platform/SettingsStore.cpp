@@ -7,8 +7,10 @@
 #include "main/core/platform/Numbers.h"
 #include "main/core/platform/TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -22,6 +24,15 @@ namespace {
 
 constexpr const char* KRootSection = "\\";
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The non-empty parts of a path of keys.
 std::vector<std::string_view> SplitPath(std::string_view AKey) {
     std::vector<std::string_view> parts;
     std::size_t pos = 0;
@@ -31,22 +42,62 @@ std::vector<std::string_view> SplitPath(std::string_view AKey) {
         if (next > pos) parts.push_back(AKey.substr(pos, next - pos));
         pos = next + 1;
     }
-    static const char* prefix[] = {"Software", "Orvanda", "Tavo"};
-    if (parts.size() >= 3 && SameText(parts[0], prefix[0]) && SameText(parts[1], prefix[1]) &&
-        SameText(parts[2], prefix[2]))
-        parts.erase(parts.begin(), parts.begin() + 3);
     return parts;
 }
 
-// The section that stores a key.
-std::string SectionOf(std::string_view AKey) {
-    std::vector<std::string_view> parts = SplitPath(AKey);
-    if (parts.empty()) return KRootSection;
+// The section of a key given by its parts (names as the caller knows them, unescaped); a leading
+// "Software\Orvanda\Tavo" is the program's key itself.
+template <typename Text>
+std::string SectionOfParts(std::vector<Text> AParts) {
+    static const char* prefix[] = {"Software", "Orvanda", "Tavo"};
+    if (AParts.size() >= 3 && SameText(AParts[0], prefix[0]) && SameText(AParts[1], prefix[1]) &&
+        SameText(AParts[2], prefix[2]))
+        AParts.erase(AParts.begin(), AParts.begin() + 3);
+    if (AParts.empty()) return KRootSection;
     std::string out;
-    for (std::string_view p : parts) {
+    for (const Text& p : AParts) {
         if (!out.empty()) out += '\\';
         out += EscapeSettingsText(p, true);
     }
+    return out;
+}
+
+// The section that stores a key.
+std::string SectionOf(std::string_view AKey) { return SectionOfParts(SplitPath(AKey)); }
+
+// The section that a section name of the file stands for: blanks around each part (written by
+// hand) dropped, each part in the store's own escaped spelling.
+std::string CanonicalSection(std::string_view ASection) {
+    if (ASection == KRootSection) return KRootSection;
+    std::vector<std::string> parts;
+    for (std::string_view part : SplitPath(ASection))
+        if (const std::string_view name = TrimBlanks(part); !name.empty()) parts.push_back(UnescapeSettingsText(name));
+    return SectionOfParts(std::move(parts));
+}
+
+// The value name that a key of the file stands for, in the store's own spelling.
+std::string CanonicalName(std::string_view AKey) {
+    return EscapeSettingsText(UnescapeSettingsText(TrimBlanks(AKey)), true);
+}
+
+// The store with every section and value name in the store's own spelling, so that every name it
+// lists can be read and deleted through it; names that meet are merged (the first value wins).
+IniFile WithCanonicalNames(IniFile AIni) {
+    const std::vector<std::string> sections = AIni.ReadSections();
+    const bool canonical = std::all_of(sections.begin(), sections.end(), [&](const std::string& section) {
+        const std::vector<std::string> keys = AIni.ReadSection(section);
+        return CanonicalSection(section) == section &&
+               std::all_of(keys.begin(), keys.end(), [](const std::string& key) { return CanonicalName(key) == key; });
+    });
+    if (canonical) return AIni;
+    std::string text;
+    for (const std::string& section : sections) {
+        text += "[" + CanonicalSection(section) + "]\r\n";
+        for (const std::string& key : AIni.ReadSection(section))
+            text += CanonicalName(key) + "=" + std::string(AIni.ReadView(section, key, "")) + "\r\n";
+    }
+    IniFile out;
+    out.SetText(text);
     return out;
 }
 
@@ -75,6 +126,38 @@ void CheckName(std::string_view AName) {
 
 std::string LockFileOf(const std::string& AFileName) { return AFileName + ".lock"; }
 
+std::string FolderOf(const std::string& AFileName) {
+    const std::size_t slash = AFileName.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : AFileName.substr(0, slash);
+}
+
+// Why no file can be made in AFolder (in the folder that would hold it, when it is missing, since
+// the write creates it); empty when one can.
+std::string FolderWriteProblem(std::string AFolder) {
+    struct stat st {};
+    while (::stat(AFolder.c_str(), &st) != 0) {
+        if (errno != ENOENT) return "the folder " + AFolder + " cannot be reached (" + std::strerror(errno) + ")";
+        const std::string parent = FolderOf(AFolder);
+        if (parent == AFolder) return std::string();
+        AFolder = parent;
+    }
+    if (!S_ISDIR(st.st_mode)) return AFolder + " is no folder";
+    // As for files, a folder without its owner's write bit counts as read-only for its owner and
+    // for root alike.
+    const bool owner = ::geteuid() == 0 || st.st_uid == ::geteuid();
+    if (owner && !(st.st_mode & S_IWUSR)) return "the folder " + AFolder + " is not writable";
+    if (::access(AFolder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + AFolder + " is not writable (" + std::strerror(errno) + ")";
+    return std::string();
+}
+
+// "10 s", "250 ms".
+std::string DurationText(std::chrono::milliseconds AWait) {
+    if (AWait.count() % 1000 == 0) return std::to_string(AWait.count() / 1000) + " s";
+    return std::to_string(AWait.count()) + " ms";
+}
+
 void MakeFolderOf(const std::string& AFileName) {
     const std::size_t slash = AFileName.rfind('/');
     if (slash != std::string::npos && slash > 0) ForceDirectories(AFileName.substr(0, slash));
@@ -85,12 +168,14 @@ void MakeFolderOf(const std::string& AFileName) {
     throw Orvanda::OrvEConversionError(text.c_str());
 }
 
-// The store as its file holds it now; none when there is no file. Throws OrvEIOError when the file
-// cannot be read and OrvEConversionError when it does not parse.
+// The store as its file holds it now; none when there is no file (also one removed from outside a
+// moment ago). Throws OrvEIOError when the file cannot be read and OrvEConversionError when it does
+// not parse.
 std::optional<IniFile> ReadStoreFile(const std::string& AFileName) {
-    struct stat st {};
-    if (AFileName.empty() || (::stat(AFileName.c_str(), &st) != 0 && errno == ENOENT)) return std::nullopt;
-    const std::string bytes = ReadWholeFile(AFileName);
+    if (AFileName.empty()) return std::nullopt;
+    const std::optional<std::string> read = ReadWholeFileIfExists(AFileName);
+    if (!read) return std::nullopt;
+    const std::string& bytes = *read;
     std::string text;
     if (!HasUtf16Mark(bytes))
         text = DecodeUtf8FileText(bytes);
@@ -100,7 +185,7 @@ std::optional<IniFile> ReadStoreFile(const std::string& AFileName) {
     if (!problem.empty()) ThrowDoesNotParse(AFileName, problem);
     IniFile ini;
     ini.SetText(text);
-    return ini;
+    return WithCanonicalNames(std::move(ini));
 }
 
 // True when two stored values hold the same text (also in other escaped spellings, as a file
@@ -109,19 +194,36 @@ bool SameStoredText(std::string_view A, std::string_view B) {
     return A == B || UnescapeSettingsText(A) == UnescapeSettingsText(B);
 }
 
-// Applies to ATarget what changed from ABase to AWork: values set to another text, values
-// deleted, and sections erased (of those only the values ABase knew go, so a value that another
-// writer added stays with its section). Answers the number of changes; a null ATarget only counts.
-std::size_t ApplyChanges(const IniFile& ABase, const IniFile& AWork, IniFile* ATarget) {
+bool Contains(const std::vector<std::string>& ANames, std::string_view AName) {
+    return std::any_of(ANames.begin(), ANames.end(), [&](const std::string& n) { return SameText(n, AName); });
+}
+
+// Applies to ATarget (the file as it is now) what changed from ABase to AWork: values set to
+// another text, values deleted, and sections erased (of those only the values ABase knew go, so a
+// value that another writer added stays with its section). A renewed section replaces the file's
+// whole. A section that ABase knew and the file no longer holds was erased by another writer: the
+// changes made in it are dropped, so that no half of it comes back. Answers the number of changes;
+// a null ATarget only counts.
+std::size_t ApplyChanges(const IniFile& ABase, const IniFile& AWork, const std::vector<std::string>& ARenewed,
+                         IniFile* ATarget) {
     std::size_t changes = 0;
     for (const std::string& section : AWork.ReadSections()) {
         const bool known = ABase.SectionExists(section);
+        if (Contains(ARenewed, section)) {
+            ++changes;
+            if (!ATarget) continue;
+            ATarget->EraseSection(section);
+            for (const std::string& key : AWork.ReadSection(section))
+                ATarget->WriteString(section, key, AWork.ReadView(section, key, ""));
+            continue;
+        }
+        const bool erasedElsewhere = known && ATarget && !ATarget->SectionExists(section);
         for (const std::string& key : AWork.ReadSection(section)) {
             const std::string_view value = AWork.ReadView(section, key, "");
             if (known && ABase.ValueExists(section, key) && SameStoredText(ABase.ReadView(section, key, ""), value))
                 continue;
             ++changes;
-            if (ATarget) ATarget->WriteString(section, key, value);
+            if (ATarget && !erasedElsewhere) ATarget->WriteString(section, key, value);
         }
         if (!known) continue;
         for (const std::string& key : ABase.ReadSection(section)) {
@@ -391,6 +493,15 @@ void SettingsStore::DeleteValue(std::string_view AKey, std::string_view AName) {
     Changed();
 }
 
+void SettingsStore::RenewKey(std::string_view AKey) {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    const std::string section = SectionOf(AKey);
+    FIni.EraseSection(section);
+    if (!Contains(FRenewed, section)) FRenewed.push_back(section);
+    // Nothing is written yet: the key's values follow.
+    FDirty = true;
+}
+
 void SettingsStore::BeginUpdate() {
     std::lock_guard<std::recursive_mutex> guard(FLock);
     ++FBatch;
@@ -399,27 +510,80 @@ void SettingsStore::BeginUpdate() {
 void SettingsStore::EndUpdate() {
     std::lock_guard<std::recursive_mutex> guard(FLock);
     if (FBatch > 0) --FBatch;
-    if (FBatch == 0 && FDirty) WriteLocked();
+    if (FBatch == 0 && FDirty) WriteLocked(false);
 }
 
-void SettingsStore::Flush() {
+void SettingsStore::Save() {
     std::lock_guard<std::recursive_mutex> guard(FLock);
-    WriteLocked();
+    WriteLocked(true);
+}
+
+bool SettingsStore::HasUnsavedChanges() const {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    return FDirty && ApplyChanges(FBase, FIni, FRenewed, nullptr) > 0;
+}
+
+void SettingsStore::StopWriting() {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    FStopped = true;
+}
+
+void SettingsStore::ResumeWriting() {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    FStopped = false;
+}
+
+void SettingsStore::SetLockWait(std::chrono::milliseconds AWait) {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    FLockWait = AWait;
+}
+
+std::string SettingsStore::WriteProblem() const {
+    if (FFileName.empty()) return "the store has no file to write to";
+    std::string target;
+    try {
+        target = ResolveFileLinks(FFileName);
+    } catch (const Orvanda::OrvException& e) {
+        return e.Message();
+    }
+    // A file without its owner's write bit is refused by every save, whoever runs the program.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return "the file " + target + " is read-only";
+    // The new file is made in the folder of the file it replaces; the lock file lies beside the
+    // name the program uses, and needs a writable folder only while it does not exist.
+    std::string problem = FolderWriteProblem(FolderOf(target));
+    if (problem.empty() && ::access(LockFileOf(FFileName).c_str(), F_OK) != 0)
+        problem = FolderWriteProblem(FolderOf(FFileName));
+    return problem;
 }
 
 void SettingsStore::Changed() {
     FDirty = true;
-    if (FBatch == 0) WriteLocked();
+    if (FBatch == 0) WriteLocked(false);
 }
 
-void SettingsStore::WriteLocked() {
-    if (ApplyChanges(FBase, FIni, nullptr) == 0) {
+void SettingsStore::WriteLocked(bool AWait) {
+    if (ApplyChanges(FBase, FIni, FRenewed, nullptr) == 0) {
         FDirty = false;
+        FRenewed.clear();
         return;
     }
-    if (FFileName.empty()) throw Orvanda::OrvEIOError("Settings: the store has no file to write to.");
+    if (FStopped) return;
+    if (const std::string problem = WriteProblem(); !problem.empty()) throw Orvanda::OrvEIOError((problem + ".").c_str());
     MakeFolderOf(FFileName);
-    const FileLock lock(LockFileOf(FFileName), SettingsLockWait);
+    const bool wait = AWait || !FLockWasHeld;
+    bool busy = false;
+    const FileLock lock(LockFileOf(FFileName), wait ? FLockWait : std::chrono::milliseconds(0), &busy);
+    if (busy) {
+        // Kept in memory, and tried again at the next write.
+        if (!wait) return;
+        FLockWasHeld = true;
+        const std::string text = "another program has held the lock file " + LockFileOf(FFileName) + " for longer than " +
+                                 DurationText(FLockWait) + "; the changes are kept and saved later.";
+        throw Orvanda::OrvEIOError(text.c_str());
+    }
+    FLockWasHeld = false;
     IniFile disk;
     try {
         std::optional<IniFile> stored = ReadStoreFile(FFileName);
@@ -433,10 +597,11 @@ void SettingsStore::WriteLocked() {
                   ", and the settings of this program were written in its place.");
         disk = FBase;
     }
-    ApplyChanges(FBase, FIni, &disk);
+    ApplyChanges(FBase, FIni, FRenewed, &disk);
     FollowSectionOrder(FIni, disk);
     WriteFileAtomically(FFileName, disk.Text(), 0600);
     FBase = FIni;
+    FRenewed.clear();
     FDirty = false;
 }
 
@@ -453,6 +618,27 @@ void SettingsBatch::Commit() {
     SettingsStore* store = FStore;
     FStore = nullptr;
     store->EndUpdate();
+}
+
+void SettingsBatch::Save() {
+    SettingsStore* store = FStore;
+    FStore = nullptr;
+    // The end of the batch may already write (and wait for the lock); the save then has nothing
+    // left to do, so a held lock is waited for once.
+    store->EndUpdate();
+    store->Save();
+}
+
+std::string SettingsNotSavedText(const SettingsStore& AStore, const std::string& AReason) {
+    std::string text = "The settings could not be saved to " + AStore.FileName() + ": " + AReason;
+    if (text.back() != '.') text += '.';
+    return text;
+}
+
+std::string SettingsCannotBeSavedText(const SettingsStore& AStore, const std::string& AProblem) {
+    return "The settings cannot be saved to " + AStore.FileName() + ": " + AProblem +
+           ". The program runs with them, but changes made to them in this run are not kept unless this is put "
+           "right before the program ends.";
 }
 
 SettingsStore& Settings() {

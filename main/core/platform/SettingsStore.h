@@ -13,12 +13,21 @@
 // text, values deleted, keys erased) and replaces the file atomically. A value this object did not
 // change keeps what is on disk, also one that another program wrote meanwhile; of two programs
 // that change one value the later write wins. A value written with the text it holds is no change,
-// nor is a key erased and written again with the same values. A file deleted or set aside since is
-// written anew from this object's view.
+// nor is a key erased and written again with the same values. A key that another program erased
+// since does not come back through the values this object changed in it (the erasure holds, so no
+// half of a key is left), unless this object renewed the key (RenewKey): then it comes back whole.
+// A file deleted or set aside since is written anew from this object's view.
 // Reads answer from memory: the file as it was opened plus this object's own changes. Values that
 // other programs write later are not taken in, so that writing back controls that show the older
 // value (the preferences' Apply writes every control) does not undo them.
-// Each write goes to disk at once unless an update batch is open. Thread-safe.
+// Names are read as the store writes them: blanks around a section's or a key's name written by
+// hand are no part of it, and a name in another escaped spelling is the same name.
+//
+// Each write goes to disk at once unless an update batch is open. A program that holds the lock
+// for long (one stopped or hung) costs one wait, not one per write: after a write found the lock
+// held for SettingsLockWait, later writes try it without waiting and keep their changes in memory
+// while it is held, until Save() (the preferences' Apply, the quit) waits for it again.
+// Thread-safe.
 #include "main/core/platform/IniFile.h"
 
 #include <chrono>
@@ -84,12 +93,29 @@ public:
     // Removes one value; throws OrvEIOError like a write.
     void DeleteValue(std::string_view AKey, std::string_view AName);
 
+    // Erases the values of the key (not its sub-keys) in this object's view and takes the key as
+    // written whole: the values written into it until the next write replace what the file holds
+    // for it, also when another program erased it meanwhile (a definition added in an editor).
+    void RenewKey(std::string_view AKey);
+
     // Defers writing the file until the matching EndUpdate (nested pairs count).
     void BeginUpdate();
     // Writes the file when the outermost batch ends and something changed; throws OrvEIOError.
     void EndUpdate();
-    // Writes the changes not yet written now; throws OrvEIOError.
-    void Flush();
+    // Writes the changes not yet written now, also inside a batch, and waits for the lock as long
+    // as SettingsLockWait even after a write found it held; throws OrvEIOError (the changes stay).
+    void Save();
+    // True when this object holds changes that the file does not.
+    bool HasUnsavedChanges() const;
+    // Why the file cannot be written (a read-only folder or file, a link loop), as a clause that
+    // follows "The settings cannot be saved to <file>: "; empty when nothing stands in the way.
+    std::string WriteProblem() const;
+    // From now on changes stay in memory and nothing is written to the file (the user chose to
+    // quit without the settings that could not be saved), until ResumeWriting.
+    void StopWriting();
+    void ResumeWriting();
+    // How long a write waits for the lock (SettingsLockWait unless changed, as tests do).
+    void SetLockWait(std::chrono::milliseconds AWait);
     // The file of the store.
     const std::string& FileName() const { return FFileName; }
     // What the user should hear about the file (it was set aside at opening, or by a write because
@@ -98,15 +124,20 @@ public:
 
 private:
     void Changed();
-    void WriteLocked();
+    // Writes the changes; AWait waits for the lock even after a write found it held.
+    void WriteLocked(bool AWait);
     void AddNotice(const std::string& AText);
     std::string FFileName;
     IniFile FIni;  // what this object sees: the file as read, with its own changes
     IniFile FBase; // the file as this object last read or wrote it
+    std::vector<std::string> FRenewed; // sections renewed since the last write
     std::vector<std::string> FNotices;
     mutable std::recursive_mutex FLock;
+    std::chrono::milliseconds FLockWait = SettingsLockWait;
     int FBatch = 0;
     bool FDirty = false;
+    bool FLockWasHeld = false; // the last write found the lock held: try without waiting
+    bool FStopped = false;
 };
 
 // Closes an update batch when it goes out of scope (errors of the final write are swallowed;
@@ -119,6 +150,8 @@ public:
     SettingsBatch& operator=(const SettingsBatch&) = delete;
     // Ends the batch now and writes the file; throws OrvEIOError.
     void Commit();
+    // Ends the batch now and writes every change as SettingsStore::Save does; throws OrvEIOError.
+    void Save();
 
 private:
     SettingsStore* FStore;
@@ -127,6 +160,11 @@ private:
 // The program's settings store at DefaultFileName(), opened on first use with
 // SettingsStore::Open (a file that cannot be used is set aside); throws like Open.
 SettingsStore& Settings();
+
+// "The settings could not be saved to <file>: <reason>", ended with a full stop.
+std::string SettingsNotSavedText(const SettingsStore& AStore, const std::string& AReason);
+// What the program says at start-up of a store that cannot be written (AProblem: WriteProblem()).
+std::string SettingsCannotBeSavedText(const SettingsStore& AStore, const std::string& AProblem);
 
 // Renames a settings file that cannot be used to its name + "." + AWhy + "-" + a time stamp (with
 // a number added when that name is taken), so that no write replaces it; a link is followed and

@@ -290,10 +290,15 @@ std::string DecodeUtf8FileText(std::string_view ABytes) {
     if (DecodeUtf16(ABytes, text)) return text;
     if (ABytes.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) ABytes.remove_prefix(Utf8ByteOrderMark.size());
     if (IsValidUtf8(ABytes)) return std::string(ABytes);
-    // Each line with its line feed; the line breaks are ASCII and read alike either way.
+    // Each line with its line end (CR LF, LF or a bare CR, as the readers split them); the line
+    // ends are ASCII and read alike either way.
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < ABytes.size();) {
-        const std::size_t end = std::min(ABytes.find('\n', at), ABytes.size() - 1) + 1;
+        std::size_t end = ABytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = ABytes.size();
+        else
+            end += ABytes[end] == '\r' && end + 1 < ABytes.size() && ABytes[end + 1] == '\n' ? 2 : 1;
         lines.push_back(ABytes.substr(at, end - at));
         at = end;
     }

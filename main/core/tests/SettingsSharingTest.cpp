@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,12 +72,32 @@ TEST(SettingsSharingTest, EachProgramWritesOnlyWhatItChanged) {
              B.WriteInteger("Advanced", "Density", 3100);
          },
          {{"Advanced", "Density", "3100"}}},
-        {"A erases a key, then B writes into it",
+        {"A erases a key, then B changes a value in it: the erasure holds, no half key comes back",
          [](SettingsStore& A, SettingsStore& B) {
              A.EraseKey("Markers\\Po");
              B.WriteInteger("Markers\\Po", "Color", 65280);
+             B.WriteString("Advanced", "Density", "3000");
          },
-         {{"Markers\\Po", "Color", "65280"}, {"Markers\\Po", "Name", nullptr}}},
+         {{"Markers\\Po", "Color", nullptr}, {"Markers\\Po", "Name", nullptr}, {"Advanced", "Density", "3000"}}},
+        {"A erases a key, then B writes it whole again: it comes back whole",
+         [](SettingsStore& A, SettingsStore& B) {
+             A.EraseKey("Markers\\Po");
+             SettingsBatch batch(B);
+             B.RenewKey("Markers\\Po");
+             B.WriteString("Markers\\Po", "Name", "Po");
+             B.WriteInteger("Markers\\Po", "Color", 65280);
+             batch.Commit();
+         },
+         {{"Markers\\Po", "Color", "65280"}, {"Markers\\Po", "Name", "Po"}}},
+        {"B renews a key that A changed: B's key stands whole",
+         [](SettingsStore& A, SettingsStore& B) {
+             A.WriteString("Markers\\Po", "Description", "from A");
+             SettingsBatch batch(B);
+             B.RenewKey("Markers\\Po");
+             B.WriteString("Markers\\Po", "Name", "Po");
+             batch.Commit();
+         },
+         {{"Markers\\Po", "Name", "Po"}, {"Markers\\Po", "Description", nullptr}, {"Markers\\Po", "Color", nullptr}}},
         {"B writes into a key, then A erases it",
          [](SettingsStore& A, SettingsStore& B) {
              B.WriteInteger("Markers\\Po", "Color", 65280);
@@ -216,4 +237,164 @@ TEST(SettingsSharingTest, ALockThatCannotBeHadFailsTheWrite) {
     EXPECT_THROW(FileLock(lockFile, std::chrono::milliseconds(50)), Orvanda::OrvEIOError);
     held.reset();
     EXPECT_NO_THROW(FileLock(lockFile, std::chrono::milliseconds(0)));
+}
+
+namespace {
+
+MarkerDescription Definition(const std::string& AName, std::uint8_t AType, const std::string& ARelated, TColor AColor) {
+    MarkerDescription definition = PresetMarkerDescription(AName);
+    definition.MarkerType = AType;
+    definition.RelatedName = ARelated;
+    definition.Color = AColor;
+    definition.ID = 7;
+    return definition;
+}
+
+// What the marker editor accepts when it adds a definition: a name, a type, and a related marker
+// unless the type is "Single".
+bool EditorAccepts(const MarkerDescription& ADefinition) {
+    return !ADefinition.Name.empty() && ADefinition.MarkerType <= mtSingle &&
+           (ADefinition.MarkerType == mtSingle || !ADefinition.RelatedName.empty());
+}
+
+// The marker editor's Add/update: the old definition of the name goes, the new one is added.
+void UpdateInEditor(MarkerBaseClass& AMarkers, const MarkerDescription& ADefinition) {
+    AMarkers.Delete(ADefinition.Name);
+    AMarkers.Add(ADefinition);
+}
+
+} // namespace
+
+// Two programs hold the marker definitions; each quits by writing its list back. A definition that
+// one deleted and the other changed by a single value is absent or whole afterwards, in either
+// quit order, and definitions that both keep are ones the editor accepts.
+TEST(SettingsSharingTest, ADefinitionIsAbsentOrWholeAfterTwoProgramsQuit) {
+    using Run = std::function<void(MarkerBaseClass& A, MarkerBaseClass& B)>;
+    struct Expected {
+        const char* Name;
+        bool Present;
+        TColor Color; // when present
+        bool Active;
+    };
+    struct Case {
+        const char* Name;
+        Run Steps;
+        std::vector<Expected> Definitions;
+    };
+    const Case cases[] = {
+        {"A unticks Pte, B deletes it",
+         [](MarkerBaseClass& A, MarkerBaseClass& B) {
+             A.SetActive("Pte", false);
+             B.Delete("Pte");
+         },
+         {{"Pte", false, 0, false}, {"Po", true, 255, true}}},
+        {"A unticks Pte, B changes it in the editor",
+         [](MarkerBaseClass& A, MarkerBaseClass& B) {
+             A.SetActive("Pte", false);
+             UpdateInEditor(B, Definition("Pte", mtBlockBegin, "Po", 65280));
+         },
+         {{"Pte", true, 65280, false}}},
+        {"A deletes Pte, B adds it again in the editor",
+         [](MarkerBaseClass& A, MarkerBaseClass& B) {
+             A.Delete("Pte");
+             UpdateInEditor(B, Definition("Pte", mtSingle, "", 128));
+         },
+         {{"Pte", true, 128, true}}},
+        {"A changes Po, B changes So: both edits stay",
+         [](MarkerBaseClass& A, MarkerBaseClass& B) {
+             UpdateInEditor(A, Definition("Po", mtBlockBegin, "So", 100));
+             UpdateInEditor(B, Definition("So", mtBlockEnd, "Po", 200));
+         },
+         {{"Po", true, 100, true}, {"So", true, 200, true}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool aQuitsFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (aQuitsFirst ? ", A quits first" : ", B quits first"));
+            ScratchDir dir;
+            const std::string file = dir.File("tavo.ini");
+            {
+                SettingsStore store(file);
+                MarkerBaseClass markers(store);
+                markers.Add(Definition("Po", mtSingle, "", 255));
+                markers.Add(Definition("Pte", mtSingle, "", 255));
+                markers.Add(Definition("So", mtSingle, "", 255));
+            }
+            SettingsStore storeA(file), storeB(file);
+            auto a = std::make_unique<MarkerBaseClass>(storeA);
+            auto b = std::make_unique<MarkerBaseClass>(storeB);
+            c.Steps(*a, *b);
+            if (aQuitsFirst) a.reset();
+            b.reset();
+            a.reset();
+
+            SettingsStore back(file);
+            const MarkerBaseClass stored(back);
+            for (int i = 0; i < stored.GetCount(); ++i) {
+                const MarkerDescription& definition = stored.Get(i);
+                SCOPED_TRACE(definition.Name);
+                EXPECT_TRUE(EditorAccepts(definition));
+                // Whole: every value a definition stores is there, none taken from the presets.
+                const std::vector<std::string> names = back.ValueNames(MarkerBaseClass::KeyOf(definition.Name));
+                EXPECT_EQ(names.size(), 16u);
+                EXPECT_EQ(definition.ID, 7);
+            }
+            for (const Expected& e : c.Definitions) {
+                SCOPED_TRACE(e.Name);
+                MarkerDescription definition;
+                ASSERT_EQ(stored.GetByName(e.Name, &definition), e.Present);
+                if (!e.Present) continue;
+                EXPECT_EQ(definition.Color, e.Color);
+                EXPECT_EQ(definition.Active, e.Active);
+            }
+        }
+    }
+}
+
+// Another program holds the lock for long (stopped or hung): the first write waits for it and
+// fails, the writes after it keep their changes in memory without waiting, and Save (the user's
+// Apply, the quit) waits once more; once the lock is free the next write brings every change in.
+TEST(SettingsSharingTest, ALockHeldForLongCostsOneWaitPerBurstOfWrites) {
+    using namespace std::chrono;
+    constexpr milliseconds Wait{500};
+    ScratchDir dir;
+    const std::string file = dir.File("tavo.ini");
+    WriteText(file, KSharedStore);
+    SettingsStore store(file);
+    store.SetLockWait(Wait);
+    std::optional<FileLock> held;
+    held.emplace(file + ".lock", milliseconds(0));
+    const auto timed = [](const std::function<void()>& AWork) {
+        const auto start = steady_clock::now();
+        AWork();
+        return duration_cast<milliseconds>(steady_clock::now() - start);
+    };
+
+    EXPECT_GE(timed([&] {
+                  try {
+                      store.WriteBool("Advanced", "LoadDlls", true);
+                      ADD_FAILURE() << "the write did not fail";
+                  } catch (const Orvanda::OrvEIOError& e) {
+                      EXPECT_NE(std::string(e.Message()).find(file + ".lock"), std::string::npos) << e.Message();
+                  }
+              }),
+              Wait);
+    EXPECT_LT(timed([&] {
+                  for (int i = 0; i < 6; ++i) store.WriteInteger("Advanced", "Density", 3000 + i);
+                  SettingsBatch batch(store);
+                  store.WriteString("Forms", "A", "1");
+                  batch.Commit();
+              }),
+              Wait);
+    EXPECT_EQ(ReadText(file), KSharedStore);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_GE(timed([&] { EXPECT_THROW(store.Save(), Orvanda::OrvEIOError); }), Wait);
+
+    held.reset();
+    store.WriteString("Forms", "B", "2");
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    const SettingsStore back(file);
+    EXPECT_TRUE(back.ReadBool("Advanced", "LoadDlls", false));
+    EXPECT_EQ(back.ReadInteger("Advanced", "Density", 0), 3005);
+    EXPECT_EQ(back.ReadString("Forms", "A", ""), "1");
+    EXPECT_EQ(back.ReadString("Forms", "B", ""), "2");
 }

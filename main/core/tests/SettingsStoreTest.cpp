@@ -4,15 +4,19 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/markers/MarkerBaseClass.h"
+#include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/TextCodec.h"
 #include "main/core/testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Tavo;
 using Tavo::Testing::ReadText;
@@ -318,4 +322,134 @@ TEST(SettingsStoreTest, OneOddByteDoesNotSpoilTheStore) {
         EXPECT_EQ(store.ReadString("Directory", "InputDirectory", ""), "/home/u/Łódź");
         EXPECT_EQ(store.ReadString("Markers\\Po", "Description", ""), "ó");
     }
+}
+
+// A store whose lines end in bare CRs (an old Mac editor), CR LF or LF, holding a UTF-8 value and a
+// line with one Windows-1250 byte: each line is read in its own encoding and the store is written
+// back with both intact, as a start and a quit would.
+TEST(SettingsStoreTest, AnOddLineIsReadAloneWhateverTheLineEnds) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR");
+        ScratchDir dir;
+        const std::string file = dir.File("tavo.ini");
+        Tavo::Testing::WriteText(file, "[Globals]" + end + "PDFPath=/data/Žatec" + end + "Old=\xE9" + end);
+        {
+            SettingsStore store(file);
+            EXPECT_EQ(store.ReadString("Globals", "PDFPath", ""), "/data/Žatec");
+            EXPECT_EQ(store.ReadString("Globals", "Old", ""), "é");
+            store.WriteString("Globals", "FirstTime", "0");
+        }
+        const SettingsStore back(file);
+        EXPECT_EQ(back.ReadString("Globals", "PDFPath", ""), "/data/Žatec");
+        EXPECT_EQ(back.ReadString("Globals", "Old", ""), "é");
+    }
+}
+
+// Names written by hand with blanks around them, or in another escaped spelling, are the names
+// the store writes: every name the store lists can be read and deleted through it.
+TEST(SettingsStoreTest, EveryListedNameCanBeReadAndDeleted) {
+    ScratchDir dir;
+    const std::string file = dir.File("tavo.ini");
+    Tavo::Testing::WriteText(file, "[ Globals ]\r\n Path = /x\r\n\tTab\t=1\r\nK%61y=2\r\n"
+                                   "[Markers\\ Pte ]\r\nName=Pte\r\n[Markers\\P%6F]\r\nName=Po\r\n"
+                                   "[Software\\Orvanda\\Tavo\\Forms]\r\nA=1\r\n");
+    SettingsStore store(file);
+    EXPECT_EQ(store.SubKeys(""), (std::vector<std::string>{"Globals", "Markers", "Forms"}));
+    EXPECT_EQ(store.SubKeys("Markers"), (std::vector<std::string>{"Pte", "Po"}));
+    EXPECT_EQ(store.ValueNames("Globals"), (std::vector<std::string>{"Path", "Tab", "Kay"}));
+    // Values keep their blanks.
+    EXPECT_EQ(store.ReadString("Globals", "Path", "?"), " /x");
+    EXPECT_EQ(store.ReadString("Markers\\Po", "Name", "?"), "Po");
+    SettingsBatch batch(store);
+    for (const std::string& key : store.SubKeys(""))
+        for (const std::string& sub : store.SubKeys(key)) {
+            EXPECT_TRUE(store.KeyExists(key + "\\" + sub)) << sub;
+            store.EraseKey(key + "\\" + sub);
+            EXPECT_FALSE(store.KeyExists(key + "\\" + sub)) << sub;
+        }
+    for (const std::string& key : store.SubKeys(""))
+        for (const std::string& name : store.ValueNames(key)) {
+            EXPECT_TRUE(store.ValueExists(key, name)) << key << "\\" << name;
+            EXPECT_NE(store.ReadString(key, name, "?"), "?") << key << "\\" << name;
+            store.DeleteValue(key, name);
+            EXPECT_FALSE(store.ValueExists(key, name)) << key << "\\" << name;
+        }
+    batch.Commit();
+    const SettingsStore back(file);
+    for (const std::string& key : back.SubKeys("")) EXPECT_TRUE(back.ValueNames(key).empty()) << key;
+    EXPECT_FALSE(back.KeyExists("Markers"));
+}
+
+// A store deleted from outside (by the user, a sync tool) while the program writes is a missing
+// store, however the deletion falls between the steps of a write: the write puts this program's
+// view in its place and never fails for it.
+TEST(SettingsStoreTest, AStoreRemovedFromOutsideDuringWritesIsWrittenAnew) {
+    ScratchDir dir;
+    const std::string file = dir.File("tavo.ini");
+    SettingsStore store(file);
+    std::atomic<bool> done{false};
+    // Another program writes the store and the user deletes it, again and again.
+    std::thread remover([&] {
+        while (!done) {
+            WriteFileAtomically(file, "[Advanced]\r\nDensity=1\r\n");
+            ::unlink(file.c_str());
+        }
+    });
+    int failures = 0;
+    for (int i = 0; i < 1000; ++i) {
+        try {
+            store.WriteInteger("Advanced", "Density", i);
+        } catch (const Orvanda::OrvException&) {
+            ++failures;
+        }
+    }
+    done = true;
+    remover.join();
+    EXPECT_EQ(failures, 0);
+    store.WriteInteger("Advanced", "Density", 2900);
+    store.WriteInteger("Advanced", "Density", 3000);
+    EXPECT_EQ(SettingsStore(file).ReadInteger("Advanced", "Density", 0), 3000);
+}
+
+// A folder the user cannot write: the store says so before any write, each write fails naming
+// that cause (not a lock file it could not find), and the file stays as it was.
+TEST(SettingsStoreTest, AFolderThatCannotBeWrittenIsNamedAsTheCause) {
+    ScratchDir dir;
+    const std::string folder = dir.File("tavo");
+    std::filesystem::create_directory(folder);
+    const std::string file = folder + "/tavo.ini";
+    Tavo::Testing::WriteText(file, "[Advanced]\r\nDensity=2900\r\n");
+    SettingsStore store(file);
+    EXPECT_EQ(store.WriteProblem(), "");
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
+    const std::string cause = "the folder " + folder + " is not writable";
+    EXPECT_EQ(store.WriteProblem().rfind(cause, 0), 0u) << store.WriteProblem();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            store.WriteInteger("Advanced", "Density", 3000);
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const Orvanda::OrvEIOError& e) {
+            EXPECT_EQ(std::string(e.Message()).rfind(cause, 0), 0u) << e.Message();
+            EXPECT_EQ(SettingsNotSavedText(store, e.Message()).rfind("The settings could not be saved to " + file + ": " + cause, 0), 0u);
+        }
+    }
+    // Without the superuser's rights the system refuses the lock file too; the cause named stays the folder.
+    Tavo::Testing::WithoutPrivileges([&] {
+        EXPECT_THROW(
+            {
+                try {
+                    store.Save();
+                } catch (const Orvanda::OrvEIOError& e) {
+                    EXPECT_EQ(std::string(e.Message()).rfind(cause, 0), 0u) << e.Message();
+                    throw;
+                }
+            },
+            Orvanda::OrvEIOError);
+    });
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    std::filesystem::permissions(folder, std::filesystem::perms(0700));
+    EXPECT_EQ(Tavo::Testing::ReadText(file), "[Advanced]\r\nDensity=2900\r\n");
+    store.Save();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(SettingsStore(file).ReadInteger("Advanced", "Density", 0), 3000);
 }

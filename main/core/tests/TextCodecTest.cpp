@@ -126,3 +126,15 @@ TEST(TextCodecTest, Utf8FileTextReadsAnOddLineAlone) {
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8FileText(c.Bytes), c.Text) << c.Bytes;
 }
+
+// The odd line is read alone at every line end the readers accept, also in a file of bare CRs
+// (an old Mac editor), where a split at line feeds alone would make the whole file one odd line.
+TEST(TextCodecTest, Utf8FileTextReadsAnOddLineAloneAtEveryLineEnd) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR");
+        const std::string bytes = "[Globals]" + end + "PDFPath=/data/Žatec" + end + "Old=\xE9" + end;
+        EXPECT_EQ(DecodeUtf8FileText(bytes), "[Globals]" + end + "PDFPath=/data/Žatec" + end + "Old=é" + end);
+        // Without a line end after the odd line too.
+        EXPECT_EQ(DecodeUtf8FileText("a=Žatec" + end + "b=\xE9"), "a=Žatec" + end + "b=é");
+    }
+}

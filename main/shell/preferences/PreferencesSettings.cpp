@@ -7,6 +7,7 @@
 
 #include "main/core/OrvException.h"
 #include "main/core/globals/GeneralData.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/TextHelpers.h"
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/network/NetFileInfo.h"
@@ -183,7 +184,12 @@ void TfmPreferences::LoadSettings() {
     // The change events ran while loading, but not for a box whose state did not change.
     Tavo::ReverseOrientation = Button("ReverseOrientation")->isChecked();
     UpdateVelocityModelControls();
-    if (store != FEmptyStore.get()) TrySaveSettings();
+    if (store == FEmptyStore.get()) return;
+    // A store that cannot be written is said once, here; each later save that fails says why again.
+    if (const std::string problem = store->WriteProblem(); !problem.empty())
+        Tavo::ShowWarning(Tavo::SettingsCannotBeSavedText(*store, problem));
+    else
+        TrySaveSettings();
 }
 
 bool TfmPreferences::CheckIntegerFields() {
@@ -192,7 +198,8 @@ bool TfmPreferences::CheckIntegerFields() {
         QLineEdit* edit = Edit(setting.Control);
         int value = 0;
         if (Tavo::TryStrToInt(Trimmed(edit->text()), value)) continue;
-        Tavo::ShowWarning("The field \"" + std::string(setting.Control) + "\" holds \"" + edit->text().toStdString() +
+        Tavo::ShowWarning("The field \"" + std::string(setting.Control) + "\" holds \"" +
+                          Tavo::ShortenedForMessage(edit->text().toStdString()) +
                           "\", which is not an integer number. The settings have not been saved.");
         ShowControl(edit);
         return false;
@@ -202,7 +209,7 @@ bool TfmPreferences::CheckIntegerFields() {
 
 void TfmPreferences::SaveSettings() { TrySaveSettings(); }
 
-bool TfmPreferences::TrySaveSettings() {
+bool TfmPreferences::TrySaveSettings(bool AWaitForLock) {
     if (!CheckIntegerFields()) return false;
     Tavo::SettingsStore* store = OpenStore();
     if (!store) return false; // the user has been told why
@@ -214,9 +221,12 @@ bool TfmPreferences::TrySaveSettings() {
         store->WriteString("Directory", "Updates", Tavo::GetDirectory(Tavo::dkUpdates) + "/");
         for (const PreferenceSetting& setting : Tavo::PreferenceSettings())
             if (!setting.Key.empty()) store->WriteString(setting.Section, setting.Key, StoredText(setting));
-        batch.Commit();
+        if (AWaitForLock)
+            batch.Save();
+        else
+            batch.Commit();
     } catch (const Orvanda::OrvException& e) {
-        Tavo::ShowWarning("The settings could not be saved to " + store->FileName() + ": " + e.Message());
+        Tavo::ShowWarning(Tavo::SettingsNotSavedText(*store, e.Message()));
         return false;
     }
     ShowStoreNotices(*store);

@@ -21,6 +21,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -1090,6 +1092,13 @@ std::string TfmPreferences::ExportDirectory() const { return S(Edit("ExportDirec
 std::string TfmPreferences::PDFPath() const { return S(Edit("PDFPath")->text()); }
 void TfmPreferences::SetPDFPath(const std::string& APath) { Edit("PDFPath")->setText(Q(APath)); }
 
+bool TfmPreferences::OpenWithDesktop(const std::string& ATarget) {
+    if (ATarget.empty()) return false;
+    const QString target = Q(ATarget);
+    const QUrl url = target.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(target) : QUrl(target, QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
 Tavo::MenuColours TfmPreferences::MenuColoursInUse() const {
     auto colour = [this](const char* AName) { return static_cast<std::uint32_t>(Number(AName)); };
     Tavo::MenuColours colours;
@@ -1158,7 +1167,7 @@ void TfmPreferences::Button2Click() {
 }
 
 void TfmPreferences::ApplyChanges() {
-    if (!TrySaveSettings()) return;
+    if (!TrySaveSettings(true)) return;
     FApply->setEnabled(false);
     CurrentMainWindow().UpdateMarkerMenus();
 }

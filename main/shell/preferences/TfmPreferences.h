@@ -74,13 +74,16 @@ public:
     // --- Settings store ---
     // Start-up: every stored setting into its control, GeneralData's stored fields and the two
     // file names, then SaveSettings. A settings file that cannot be read is renamed aside (the user
-    // is told its new name) and the run starts with the defaults.
+    // is told its new name) and the run starts with the defaults. A store that cannot be written
+    // (a read-only file or folder) is said once, with the reason, and not written.
     void LoadSettings();
     // Writes every setting (ShellServices). Refused as a whole, with a warning naming the field,
     // when an integer field holds no integer; a write failure is reported too.
     void SaveSettings() override;
-    // SaveSettings that tells whether the settings were written.
-    bool TrySaveSettings();
+    // SaveSettings that tells whether the settings were written (or, inside an open batch of the
+    // store, handed to it). AWaitForLock (the user's Apply) waits for a lock another program holds
+    // even after an earlier write found it held, and writes also inside a batch.
+    bool TrySaveSettings(bool AWaitForLock = false);
     // The settings file LoadSettings and SaveSettings use; empty (the default) means the program's
     // store. Set before LoadSettings.
     void SetSettingsFile(std::string AFileName);
@@ -101,6 +104,8 @@ public:
     std::string PDFPath() const override;
     void SetPDFPath(const std::string& APath) override;
     Tavo::MenuColours MenuColoursInUse() const override;
+    // Through the windowing system's handlers (xdg-open, a desktop portal, a browser found by name).
+    bool OpenWithDesktop(const std::string& ATarget) override;
 
     // --- Operations for other parts of the program ---
     // Puts a folder into one of the four folder fields ("InputDirectory", "OutputDirectory",

@@ -55,6 +55,9 @@ ScriptedOpening::~ScriptedOpening() {
 
 void ResetSettings() {
     Tavo::SettingsStore& store = Tavo::Settings();
+    // A case that quit without saving stopped the store's writes, one that held its lock made it wait less.
+    store.ResumeWriting();
+    store.SetLockWait(Tavo::SettingsLockWait);
     Tavo::SettingsBatch batch(store);
     for (const std::string& key : store.SubKeys("")) store.EraseKey(key);
     for (const std::string& name : store.ValueNames("")) store.DeleteValue("", name);

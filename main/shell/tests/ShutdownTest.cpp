@@ -1,5 +1,8 @@
+#include "main/core/OrvException.h"
+#include "main/core/platform/FileLock.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/SettingsStore.h"
+#include "main/core/testing/TestFiles.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
 #include "main/shell/tests/ShellTestSupport.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 using namespace ShellTest;
 
@@ -25,6 +30,8 @@ void StartQuietly(TfmMain& AWindow) {
     AWindow.Hooks.CreateModulesWindow = [](TfmMain&) -> QWidget* { return new KindChild(wkModules); };
     AWindow.Hooks.CreateDatabaseWindow = [](TfmMain&) -> QWidget* { return new KindChild(wkDatabase); };
 }
+
+std::string ReadFile(const std::string& AFile) { return Tavo::Testing::ReadText(AFile); }
 
 bool ShownBusyText(const RecordingReporter& AReporter, const std::string& AText) {
     return std::any_of(AReporter.BusyTexts.begin(), AReporter.BusyTexts.end(),
@@ -111,4 +118,61 @@ TEST(Shutdown, APluginReloadKeepsWhatPluginsStoreForThemselves) {
     EXPECT_TRUE(ShownBusyText(recorder.Get(), LoadingReadersText));
     EXPECT_TRUE(ShownBusyText(recorder.Get(), LoadingProcessingPluginsText));
     EXPECT_FALSE(recorder->Busy().Visible);
+}
+
+namespace {
+
+// Answers the quit's question about unsaved settings: frees the lock first when asked to, as a
+// user who ends the other program before answering Yes.
+class SettingsQuestionReporter : public RecordingReporter {
+public:
+    bool YesNo(const std::string& AText) override {
+        RecordingReporter::YesNo(AText);
+        Questions.push_back(AText);
+        if (FreeLock) Lock.reset();
+        return Answer;
+    }
+    std::optional<Tavo::FileLock> Lock;
+    bool FreeLock = false;
+    bool Answer = false;
+    std::vector<std::string> Questions;
+};
+
+} // namespace
+
+// Another program holds the settings' lock for long: a change applied meanwhile stays in memory,
+// and the quit asks about it, naming the file, the cause and what the file keeps. Yes, once the lock
+// is free, saves it; No ends the program without it.
+TEST(Shutdown, SettingsThatCannotBeSavedAreAskedAboutAtTheQuit) {
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "the lock freed, then Yes" : "No");
+        ResetSettings();
+        Tavo::SettingsStore& store = Tavo::Settings();
+        store.WriteBool("Globals", "FirstTime", false);
+        SettingsQuestionReporter reporter;
+        Tavo::Reporter* previous = Tavo::InstallReporter(&reporter);
+        {
+            TfmMain window;
+            StartQuietly(window);
+            ASSERT_TRUE(ShowAndWaitForFirstPaint(window));
+            const std::string before = ReadFile(store.FileName());
+            store.SetLockWait(std::chrono::milliseconds(100));
+            reporter.Lock.emplace(store.FileName() + ".lock", std::chrono::milliseconds(0));
+            reporter.FreeLock = reporter.Answer = retry;
+            EXPECT_THROW(store.WriteBool("Advanced", "LoadDlls", true), Orvanda::OrvEIOError);
+            window.close();
+            ASSERT_EQ(reporter.Questions.size(), 1u);
+            const std::string& question = reporter.Questions[0];
+            EXPECT_EQ(question.rfind("The settings could not be saved to " + store.FileName() + ": ", 0), 0u) << question;
+            EXPECT_NE(question.find(store.FileName() + ".lock"), std::string::npos) << question;
+            EXPECT_NE(question.find(store.FileName() + " keeps the settings it held before"), std::string::npos);
+            if (retry) {
+                EXPECT_TRUE(Tavo::SettingsStore(store.FileName()).ReadBool("Advanced", "LoadDlls", false));
+            } else {
+                EXPECT_EQ(ReadFile(store.FileName()), before);
+            }
+        }
+        Tavo::InstallReporter(previous);
+        reporter.Lock.reset();
+    }
 }

@@ -3,6 +3,7 @@
 #include "main/core/platform/SettingsStore.h"
 #include "main/core/platform/ShellServices.h"
 #include "main/core/preferences/Preferences.h"
+#include "main/core/ui/QuitRequests.h"
 #include "main/core/OrvException.h"
 #include "main/shell/StartUpTexts.h"
 #include "main/shell/TfmMain.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -304,6 +306,36 @@ TEST(StartUp, BadCommandLineFilesAreReportedAndTheStartGoesOn) {
         const std::string expected = std::string(CommandLineFileWarning) + c.Argument.trimmed().toStdString() + ". " + c.Reason;
         const std::vector<std::string> warnings = recorder->Warnings();
         EXPECT_TRUE(Has(warnings, expected)) << expected;
+    }
+}
+
+// A quit asked for while the first run's configuration tool shows (a logout, Ctrl+C) ends the
+// program but not the first run, so the tool shows again at the next start; the user's own closing
+// of the tool ends the first run.
+TEST(StartUp, AQuitWhileTheFirstRunsToolShowsKeepsTheFirstRun) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "closed by a quit request" : "closed by the user");
+        ResetSettings();
+        {
+            RecordedStart start;
+            TfmMain& window = start.Window;
+            InstallQuitRequests(&window);
+            window.Hooks.RunConfigurationWizard = [quit](TfmMain& AMain) {
+                if (quit) RequestQuit(&AMain);
+                return QString();
+            };
+            // The main loop as the program runs it; a start that goes on ends it a moment after the
+            // first paint.
+            constexpr int StillRunning = 7;
+            QObject::connect(&window, &TfmMain::FirstPaintFinished, &window,
+                             [] { QTimer::singleShot(300, [] { QCoreApplication::exit(StillRunning); }); });
+            window.show();
+            EXPECT_EQ(QApplication::exec(), quit ? 0 : StillRunning);
+            EXPECT_TRUE(window.FirstPaintDone());
+            EXPECT_EQ(window.isVisible(), !quit);
+        }
+        EXPECT_EQ(Tavo::SettingsStore(Tavo::Settings().FileName()).ReadBool("Globals", "FirstTime", true), quit);
+        EXPECT_EQ(Tavo::Settings().ReadBool("Globals", "FirstTime", true), quit);
     }
 }
 

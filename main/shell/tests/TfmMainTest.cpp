@@ -107,24 +107,23 @@ TEST(TfmMain, ProgramStartsAndCloses) {
 
 // The very first start, with no settings at all: the example event and its network go into the
 // user's example folders, the shipped marker sets and settings into the user's repository, and the
-// configuration wizard comes up; closing it (here by the quit) applies the profile it opened with,
-// so the stored settings hold that profile and the shipped marker set.
-TEST(TfmMain, TheFirstStartRunsTheWizardAndEndsWithMarkersAndPreferences) {
+// configuration wizard comes up. A quit signal while it shows ends the program, but not the first
+// run: nothing of the wizard is applied and the next start is a first start with the wizard again
+// (a killed first run is one too). Only the user's own Finish or Cancel ends the first run.
+TEST(TfmMain, AFirstStartEndedByAQuitSignalStaysAFirstStart) {
     ProgramRun run(QStringLiteral("first-start"));
-    ASSERT_TRUE(run.Start());
-    run.ExpectRunningThenQuit();
-
-    QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray stored = settings.readAll();
-    EXPECT_TRUE(stored.contains("FirstTime=0"));
-    // The simple layered profile: its velocity model and coordinate system.
-    for (const char* value : {"\r\nV=5000\r\n", "\r\nVa=5900\r\n", "\r\ndd=45\r\n", "\r\ndp=-4\r\n",
-                              "\r\nDensity=2750\r\n"})
-        EXPECT_TRUE(stored.contains(value)) << value;
-    // Its marker set, with the onset pair that enters the inversion.
-    for (const char* section : {"[Markers\\Po]", "[Markers\\Pe]", "[Markers\\Pt]", "[Markers\\SStart]"})
-        EXPECT_TRUE(stored.contains(section)) << section;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        ASSERT_TRUE(run.Start());
+        run.ExpectRunningThenQuit();
+        QFile settings(run.ConfigFolder() + QStringLiteral("/tavo.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        const QByteArray stored = settings.readAll();
+        EXPECT_FALSE(stored.contains("FirstTime=0"));
+        // The settings written straight back at the start are there; the wizard's marker set is not.
+        EXPECT_TRUE(stored.contains("\r\nRelease=3\r\n"));
+        EXPECT_FALSE(stored.contains("[Markers\\Po]"));
+    }
     const QString home = run.HomeFolder();
     for (const char* file : {"/examples/example.qsf", "/examples/example.qci", "/network/example.ncf",
                              "/repository/markers/markers-all.xml", "/repository/markers/markers-iso-smt_only.xml",

@@ -1,6 +1,7 @@
 #include "main/shell/update/UpdateClient.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/MessageValues.h"
 #include "main/core/helpers/Versions.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/platform/Numbers.h"
@@ -23,6 +24,7 @@ namespace Tavo {
 namespace {
 
 const char* const NoServerText = "No update server is set.";
+const char* const StoppedText = "Transfer stopped";
 
 // libcurl's global set-up is not safe against a second thread doing it at the same time.
 void EnsureCurl() {
@@ -158,7 +160,8 @@ bool UpdateClient::ConfigureConnection(const UpdateServer& AServer, std::vector<
         curl_url_cleanup(url);
     }
     if (!ok) {
-        FHostProblem = "The update server setting \"" + PrintableText(AServer.Host) + "\" is not a host name.";
+        FHostProblem = "The update server setting \"" + ShortenedForMessage(PrintableText(AServer.Host)) +
+                       "\" is not a host name.";
         FPort = 21;
         return false;
     }
@@ -361,7 +364,11 @@ std::string UpdateClient::EntryFolder() const { return FEntryFolder; }
 
 bool UpdateClient::Transfer(const std::string& APath, bool AFolder, const char* ACommand, Sink& ASink,
                             std::chrono::milliseconds ADeadline) {
-    if (StopRequested() || !FCurl || !FConnected) return false;
+    FFailure.clear();
+    if (StopRequested() || !FCurl || !FConnected) {
+        FFailure = StopRequested() ? StoppedText : "Not connected to the update server";
+        return false;
+    }
     const std::string url = RemoteUrl(APath, AFolder);
     curl_easy_setopt(FCurl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(FCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(ADeadline.count()));
@@ -382,20 +389,27 @@ bool UpdateClient::Transfer(const std::string& APath, bool AFolder, const char* 
     curl_easy_setopt(FCurl, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_slist_free_all(ask);
     if (result == CURLE_OK) return true;
+    // Every line names the remote path; FFailure keeps the reason alone for the download's row.
+    const std::string path = PrintableText(APath);
+    const std::string said = PrintableText(FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(result));
     if (StopRequested()) {
+        FFailure = StoppedText;
         Log("[IFTP] Transfer stopped.");
     } else if (ASink.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         ASink.TooLarge = true;
-        Log("The server sent more than " + IntToStr(static_cast<std::int64_t>(ASink.Limit)) + " bytes for " +
-            PrintableText(APath) + ".");
+        FFailure = "The server sent more than " + IntToStr(static_cast<std::int64_t>(ASink.Limit)) + " bytes";
+        Log(FFailure + " for " + path + ".");
     } else if (ASink.WriteError) {
-        Log("[IFTP] Cannot write the download: " + PrintableText(std::strerror(ASink.WriteError)));
+        const std::string why = PrintableText(std::strerror(ASink.WriteError));
+        FFailure = "Cannot write the download: " + why;
+        Log("[IFTP] Cannot write the download of " + path + ": " + why);
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
         ASink.TimedOut = true;
-        Log("[IFTP] The server took too long with " + PrintableText(APath) + ": " +
-            PrintableText(FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(result)));
+        FFailure = "The server took too long: " + said;
+        Log("[IFTP] The server took too long with " + path + ": " + said);
     } else {
-        Log("[IFTP] " + PrintableText(FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(result)));
+        FFailure = said;
+        Log(std::string("[IFTP] Cannot ") + (AFolder ? "list " : "download ") + path + ": " + said);
     }
     return false;
 }
@@ -495,7 +509,8 @@ bool UpdateClient::DownloadToFile(const std::string& ARemotePath, const std::str
                                   std::chrono::milliseconds ADeadline) {
     const int fd = ::open(ALocalFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        Log("Cannot create file " + ALocalFile + ": " + std::strerror(errno));
+        FFailure = "Cannot create file " + ALocalFile + ": " + std::strerror(errno);
+        Log(FFailure);
         return false;
     }
     Sink sink;
@@ -503,7 +518,8 @@ bool UpdateClient::DownloadToFile(const std::string& ARemotePath, const std::str
     sink.Limit = ALimit;
     bool ok = Transfer(ARemotePath, false, nullptr, sink, ADeadline);
     if (::close(fd) != 0 && ok) {
-        Log("Cannot write file " + ALocalFile + ": " + std::strerror(errno));
+        FFailure = "Cannot write file " + ALocalFile + ": " + std::strerror(errno);
+        Log(FFailure);
         ok = false;
     }
     if (!ok) ::unlink(ALocalFile.c_str());
@@ -558,10 +574,15 @@ DownloadResult UpdateClient::DownloadAndVerify(const std::string& AFileName, con
     const std::string part = local + ".part";
     const std::string companionPart = local + ".md5.part";
     Log("Downloading: " + AFileName);
-    if (!DownloadToFile(ARemotePath, part, MaxFileBytes, FLimits.Download)) return result;
+    // The row names the file that did not arrive, the update or its companion, and why.
+    const auto notArrived = [&](const std::string& AName) {
+        result.Status = "Cannot download " + AName + ": " + FFailure;
+        return result;
+    };
+    if (!DownloadToFile(ARemotePath, part, MaxFileBytes, FLimits.Download)) return notArrived(AFileName);
     if (!DownloadToFile(ARemotePath + ".md5", companionPart, MaxCompanionBytes, FLimits.Listing)) {
         DeleteLogged(part);
-        return result;
+        return notArrived(AFileName + ".md5");
     }
     try {
         result.ComputedMD5 = CalcMD5(part);

@@ -3,6 +3,7 @@
 #include "main/core/messages/MessageBoxes.h"
 #include "main/core/platform/Folders.h"
 #include "main/core/ui/Guarded.h"
+#include "main/core/ui/QuitRequests.h"
 #include "main/shell/markers/MarkerEditorPage.h"
 #include "main/shell/preferences/TfmPreferences.h"
 #include "main/shell/wizard/TfmCreator.h"
@@ -75,6 +76,8 @@ QString ApplyConfigurationWizard(const TfmCreator& AWizard, TfmPreferences& APre
 QString RunConfigurationWizard(QWidget* AOwner, TfmPreferences& APreferences) {
     TfmCreator wizard(AOwner);
     wizard.exec();
+    // A quit request (a logout, Ctrl+C) closed the tool, not the user: nothing was chosen.
+    if (QuitPending()) return QString();
     return ApplyConfigurationWizard(wizard, APreferences);
 }
 
@@ -82,6 +85,7 @@ void RunCreatorButtonClick(QWidget* AOwner, TfmPreferences& APreferences,
                            const std::function<void(const QString&)>& AImportSpectralSettings) {
     if (!Tavo::AskYesNo("Do you want to run the configuration tool?")) return;
     const QString settings = RunConfigurationWizard(AOwner, APreferences);
+    if (QuitPending()) return;
     std::error_code error;
     if (!settings.isEmpty() && std::filesystem::is_regular_file(ToStd(settings), error) && AImportSpectralSettings)
         Step([&] { AImportSpectralSettings(settings); });

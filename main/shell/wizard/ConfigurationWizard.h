@@ -16,7 +16,8 @@ class TfmPreferences;
 
 // Shows the wizard modally (owned by AOwner) and applies its result to APreferences. Answers the
 // full path of the profile's spectral-analysis settings file in the settings folder, or "" when
-// the profile has none. The way the wizard was closed does not matter.
+// the profile has none. Whether the user finished or cancelled the wizard does not matter; one
+// closed by a quit request (QuitPending) applies nothing and answers "".
 QString RunConfigurationWizard(QWidget* AOwner, TfmPreferences& APreferences);
 
 // Applies a closed wizard's choices (steps 2 to 6 of RunConfigurationWizard).

@@ -293,3 +293,23 @@ TEST_F(Catalogue, AFullDiskKeepsTheCatalogueAndTheNextRefreshCompletesIt) {
 }
 
 } // namespace
+
+// A solution file that another tool saved with bare CR, LF or CR LF line ends and one line in
+// Windows-1250 (a hand-edited note) keeps its UTF-8 names in the catalogue.
+TEST_F(Catalogue, AnOddLineDoesNotChangeHowTheRestOfAFileIsReadWhateverItsLineEnds) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR");
+        TestSolution solution;
+        solution.SignalFile = "/data/Žatec.mbi";
+        const std::string file = Write("zatec.qcf", solution);
+        std::string text = Tavo::Testing::ReadText(file);
+        text = std::regex_replace(text, std::regex("\r\n"), end) + "[Note]" + end + "Text=\xE9" + end;
+        WriteFileAtomically(file, text);
+        SetModificationTime(file, 1000000000LL * (end == "\r\n" ? 1 : end == "\n" ? 2 : 3));
+        const CatalogueRefresh refresh = Refresh();
+        EXPECT_EQ(refresh.Warning, "");
+        const auto rows = ByName(refresh);
+        ASSERT_EQ(rows.count("zatec.qcf"), 1u);
+        EXPECT_EQ(rows.at("zatec.qcf").back(), "/data/Žatec.mbi");
+    }
+}

@@ -258,6 +258,53 @@ TEST_F(PreferencesTest, UnreadableSettingsFileIsKeptAsideAndTheProgramRuns) {
     }
 }
 
+// Settings that cannot be written (a folder or a file the user cannot write): the start says so
+// once, with the cause, and writes nothing; each Apply that fails names the cause again, and the
+// file keeps what it held until the cause is put right.
+TEST_F(PreferencesTest, SettingsThatCannotBeSavedAreNamedWithTheirCause) {
+    const std::string folder = Dir.File("tavo");
+    const std::string file = folder + "/tavo.ini";
+    struct Case {
+        const char* Name;
+        std::string Path;                   // made read-only
+        std::filesystem::perms Permissions; // and then given back
+        std::string Cause;
+    };
+    const Case cases[] = {
+        {"a read-only folder", folder, std::filesystem::perms(0700), "the folder " + folder + " is not writable"},
+        {"a read-only file", file, std::filesystem::perms(0600), "the file " + file + " is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::create_directories(folder);
+        Tavo::Testing::WriteText(file, "[Globals]\r\nFirstTime=0\r\n[NetConfig]\r\nV=6200\r\n");
+        std::filesystem::permissions(c.Path, std::filesystem::perms(0555));
+        Reporter->ClearMessages();
+        Window = MakeWindow();
+        Window->SetSettingsFile(file);
+        Window->LoadSettings();
+        Window->show();
+        EXPECT_EQ(Window->Integer("V"), 6200);
+        std::vector<std::string> warnings = Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("The settings cannot be saved to " + file + ": " + c.Cause + ".", 0), 0u) << warnings[0];
+
+        EditOf("V")->setText(QStringLiteral("6300"));
+        Click("Apply");
+        warnings = Warnings();
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_EQ(warnings[1], "The settings could not be saved to " + file + ": " + c.Cause + ".");
+        EXPECT_EQ(Tavo::Testing::ReadText(file), "[Globals]\r\nFirstTime=0\r\n[NetConfig]\r\nV=6200\r\n");
+
+        std::filesystem::permissions(c.Path, c.Permissions);
+        Click("Apply");
+        EXPECT_EQ(Warnings().size(), 2u);
+        EXPECT_EQ(Tavo::SettingsStore(file).ReadString("NetConfig", "V", ""), "6300");
+        Window.reset();
+        std::filesystem::remove_all(folder);
+    }
+}
+
 // A store that an editor saved as UTF-16 is read, and written back as UTF-8 with its values.
 TEST_F(PreferencesTest, Utf16SettingsFileIsRead) {
     const std::u16string text = u"[Globals]\r\nFirstTime=0\r\n[Seismograms]\r\nMagnificationFactorX=37\r\n"
