@@ -134,7 +134,7 @@ void TfmMain::EndStartUpWrites() {
         store.EndUpdate();
     } catch (const Orvanda::OrvException& e) {
         // A store that cannot be written at all was already named when the settings were loaded.
-        if (store.WriteProblem().empty()) Tavo::ShowWarning(Tavo::SettingsNotSavedText(store, e.Message()));
+        if (store.WriteProblem().empty()) Tavo::ShowWarning(Tavo::SettingsKeptText(e.Message()));
     }
 }
 

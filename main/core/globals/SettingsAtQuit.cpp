@@ -16,7 +16,7 @@ void SaveSettingsBeforeQuit(SettingsStore& AStore) {
             batch.Save();
             return;
         } catch (const Orvanda::OrvException& e) {
-            const std::string question = SettingsNotSavedText(AStore, e.Message()) +
+            const std::string question = std::string(e.Message()) +
                                          "\n\nTry again? With No the program ends without saving them, and " +
                                          AStore.FileName() + " keeps the settings it held before.";
             if (AskYesNo(question)) continue;

@@ -564,6 +564,15 @@ void SettingsStore::Changed() {
 }
 
 void SettingsStore::WriteLocked(bool AWait) {
+    try {
+        WriteChanges(AWait);
+    } catch (const Orvanda::OrvException& e) {
+        // Every failure says which file could not be written, and why.
+        throw Orvanda::OrvEIOError(SettingsNotSavedText(*this, e.Message()).c_str());
+    }
+}
+
+void SettingsStore::WriteChanges(bool AWait) {
     if (ApplyChanges(FBase, FIni, FRenewed, nullptr) == 0) {
         FDirty = false;
         FRenewed.clear();
@@ -580,7 +589,7 @@ void SettingsStore::WriteLocked(bool AWait) {
         if (!wait) return;
         FLockWasHeld = true;
         const std::string text = "another program has held the lock file " + LockFileOf(FFileName) + " for longer than " +
-                                 DurationText(FLockWait) + "; the changes are kept and saved later.";
+                                 DurationText(FLockWait) + ".";
         throw Orvanda::OrvEIOError(text.c_str());
     }
     FLockWasHeld = false;
@@ -633,6 +642,10 @@ std::string SettingsNotSavedText(const SettingsStore& AStore, const std::string&
     std::string text = "The settings could not be saved to " + AStore.FileName() + ": " + AReason;
     if (text.back() != '.') text += '.';
     return text;
+}
+
+std::string SettingsKeptText(const std::string& AFailure) {
+    return AFailure + " The program keeps them and saves them with a later change, or asks about them when it ends.";
 }
 
 std::string SettingsCannotBeSavedText(const SettingsStore& AStore, const std::string& AProblem) {

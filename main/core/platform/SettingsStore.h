@@ -71,7 +71,8 @@ public:
 
     // Writes a value (creating the key); throws OrvEWrongOperation for an empty name and
     // OrvEIOError when the file cannot be locked, read or written (the stored file then stays as it
-    // was, and the change waits for the next write).
+    // was, and the change waits for the next write). The text of a failed write is whole: "The
+    // settings could not be saved to <file>: <cause>." (SettingsNotSavedText).
     void WriteString(std::string_view AKey, std::string_view AName, std::string_view AValue);
     // Writes the integer in decimal.
     void WriteInteger(std::string_view AKey, std::string_view AName, long long AValue);
@@ -124,8 +125,10 @@ public:
 
 private:
     void Changed();
-    // Writes the changes; AWait waits for the lock even after a write found it held.
+    // Writes the changes; AWait waits for the lock even after a write found it held. A failure
+    // throws OrvEIOError with SettingsNotSavedText.
     void WriteLocked(bool AWait);
+    void WriteChanges(bool AWait);
     void AddNotice(const std::string& AText);
     std::string FFileName;
     IniFile FIni;  // what this object sees: the file as read, with its own changes
@@ -163,6 +166,9 @@ SettingsStore& Settings();
 
 // "The settings could not be saved to <file>: <reason>", ended with a full stop.
 std::string SettingsNotSavedText(const SettingsStore& AStore, const std::string& AReason);
+// The warning of a failed write (its exception's text) while the program runs on: the changes
+// stay in memory.
+std::string SettingsKeptText(const std::string& AFailure);
 // What the program says at start-up of a store that cannot be written (AProblem: WriteProblem()).
 std::string SettingsCannotBeSavedText(const SettingsStore& AStore, const std::string& AProblem);
 

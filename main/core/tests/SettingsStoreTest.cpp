@@ -429,8 +429,7 @@ TEST(SettingsStoreTest, AFolderThatCannotBeWrittenIsNamedAsTheCause) {
             store.WriteInteger("Advanced", "Density", 3000);
             ADD_FAILURE() << "the write did not fail";
         } catch (const Orvanda::OrvEIOError& e) {
-            EXPECT_EQ(std::string(e.Message()).rfind(cause, 0), 0u) << e.Message();
-            EXPECT_EQ(SettingsNotSavedText(store, e.Message()).rfind("The settings could not be saved to " + file + ": " + cause, 0), 0u);
+            EXPECT_EQ(std::string(e.Message()), "The settings could not be saved to " + file + ": " + cause + ".");
         }
     }
     // Without the superuser's rights the system refuses the lock file too; the cause named stays the folder.
@@ -440,7 +439,7 @@ TEST(SettingsStoreTest, AFolderThatCannotBeWrittenIsNamedAsTheCause) {
                 try {
                     store.Save();
                 } catch (const Orvanda::OrvEIOError& e) {
-                    EXPECT_EQ(std::string(e.Message()).rfind(cause, 0), 0u) << e.Message();
+                    EXPECT_NE(std::string(e.Message()).find(": " + cause + "."), std::string::npos) << e.Message();
                     throw;
                 }
             },

@@ -226,7 +226,7 @@ bool TfmPreferences::TrySaveSettings(bool AWaitForLock) {
         else
             batch.Commit();
     } catch (const Orvanda::OrvException& e) {
-        Tavo::ShowWarning(Tavo::SettingsNotSavedText(*store, e.Message()));
+        Tavo::ShowWarning(Tavo::SettingsKeptText(e.Message()));
         return false;
     }
     ShowStoreNotices(*store);

@@ -293,7 +293,8 @@ TEST_F(PreferencesTest, SettingsThatCannotBeSavedAreNamedWithTheirCause) {
         Click("Apply");
         warnings = Warnings();
         ASSERT_EQ(warnings.size(), 2u);
-        EXPECT_EQ(warnings[1], "The settings could not be saved to " + file + ": " + c.Cause + ".");
+        EXPECT_EQ(warnings[1].rfind("The settings could not be saved to " + file + ": " + c.Cause + ". ", 0), 0u)
+            << warnings[1];
         EXPECT_EQ(Tavo::Testing::ReadText(file), "[Globals]\r\nFirstTime=0\r\n[NetConfig]\r\nV=6200\r\n");
 
         std::filesystem::permissions(c.Path, c.Permissions);
