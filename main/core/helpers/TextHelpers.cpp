@@ -73,6 +73,12 @@ std::string CollapseBackslashes(std::string_view APath) {
     return out;
 }
 
+std::string_view TrimBlanks(std::string_view AText) {
+    while (!AText.empty() && (AText.front() == ' ' || AText.front() == '\t')) AText.remove_prefix(1);
+    while (!AText.empty() && (AText.back() == ' ' || AText.back() == '\t')) AText.remove_suffix(1);
+    return AText;
+}
+
 std::string Trim(std::string_view AText) {
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!AText.empty() && isBlank(AText.front())) AText.remove_prefix(1);

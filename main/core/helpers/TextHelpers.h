@@ -46,6 +46,8 @@ void ForEachTextLine(std::string_view AText, Visit&& AVisit) {
 std::string CollapseBackslashes(std::string_view APath);
 // The text without the blanks and control characters at either end (the class library's Trim).
 std::string Trim(std::string_view AText);
+// The text without the blanks and tabs at either end (names in INI lines).
+std::string_view TrimBlanks(std::string_view AText);
 // Exchanges the values when A > B (values that do not compare stay).
 void SortPair(double& A, double& B);
 // Compares two texts with the ASCII letters of both taken as upper case, byte by byte (other

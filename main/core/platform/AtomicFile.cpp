@@ -21,13 +21,6 @@ constexpr char TempPrefix[] = ".tavo-write-";
 // As many links as the system itself follows in one path before it answers ELOOP.
 constexpr int MaxLinkHops = 40;
 
-std::string FolderOf(const std::string& APath) {
-    std::size_t slash = APath.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return APath.substr(0, slash);
-}
-
 [[noreturn]] void ThrowIOError(const std::string& AText) { throw Orvanda::OrvEIOError(AText.c_str()); }
 
 // The text of a symbolic link; empty when APath is none or cannot be read.
@@ -91,7 +84,7 @@ std::string ResolveFileLinks(const std::string& APath) {
         if (hops == MaxLinkHops) ThrowIOError("Cannot write " + APath + ": " + std::strerror(ELOOP));
         const std::string link = LinkText(path);
         if (link.empty()) ThrowIOError("Cannot read the link " + path + ": " + std::strerror(errno));
-        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+        path = link.front() == '/' ? link : ContainingFolder(path) + "/" + link;
     }
 }
 
@@ -100,7 +93,7 @@ AtomicFileWriter::AtomicFileWriter(std::string ATarget, std::optional<mode_t> AN
     if (FTarget.empty()) throw Orvanda::OrvEIOError("Cannot write a file without a name.");
     FResolved = ResolveFileLinks(FTarget);
     TakeTargetState();
-    const std::string folder = FolderOf(FResolved);
+    const std::string folder = ContainingFolder(FResolved);
     RemoveStaleTemporaries(folder);
     for (;;) {
         std::string name = folder + "/" + TempPrefix + "XXXXXX";
@@ -181,7 +174,7 @@ void AtomicFileWriter::Commit() {
     // The bytes are on disk (fsync above); a late close error changes nothing for them.
     ::close(FFd);
     FFd = -1;
-    int dir = ::open(FolderOf(FResolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(ContainingFolder(FResolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -204,6 +197,13 @@ void WriteFileAtomically(const std::string& ATarget, std::string_view ABytes, st
     AtomicFileWriter writer(ATarget, ANewFileMode);
     writer.Write(ABytes);
     writer.Commit();
+}
+
+std::string ContainingFolder(const std::string& APath) {
+    std::size_t slash = APath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return APath.substr(0, slash);
 }
 
 std::string ReadWholeFile(const std::string& AFileName) {

@@ -64,6 +64,9 @@ void WriteFileAtomically(const std::string& ATarget, std::string_view ABytes,
 // is. Throws OrvEIOError for a loop of links.
 std::string ResolveFileLinks(const std::string& APath);
 
+// The folder that holds APath: "." for a bare name, "/" for a name in the root.
+std::string ContainingFolder(const std::string& APath);
+
 // Reads a whole file; throws OrvEIOError when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& AFileName);
 // Reads a whole file, or answers none when there is no file of that name (also one removed by

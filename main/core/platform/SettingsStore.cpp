@@ -1,6 +1,7 @@
 #include "main/core/platform/SettingsStore.h"
 
 #include "main/core/OrvException.h"
+#include "main/core/helpers/TextHelpers.h"
 #include "main/core/platform/AtomicFile.h"
 #include "main/core/platform/FileLock.h"
 #include "main/core/platform/Folders.h"
@@ -23,14 +24,6 @@ namespace Tavo {
 namespace {
 
 constexpr const char* KRootSection = "\\";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The non-empty parts of a path of keys.
 std::vector<std::string_view> SplitPath(std::string_view AKey) {
@@ -126,19 +119,13 @@ void CheckName(std::string_view AName) {
 
 std::string LockFileOf(const std::string& AFileName) { return AFileName + ".lock"; }
 
-std::string FolderOf(const std::string& AFileName) {
-    const std::size_t slash = AFileName.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : AFileName.substr(0, slash);
-}
-
 // Why no file can be made in AFolder (in the folder that would hold it, when it is missing, since
 // the write creates it); empty when one can.
 std::string FolderWriteProblem(std::string AFolder) {
     struct stat st {};
     while (::stat(AFolder.c_str(), &st) != 0) {
         if (errno != ENOENT) return "the folder " + AFolder + " cannot be reached (" + std::strerror(errno) + ")";
-        const std::string parent = FolderOf(AFolder);
+        const std::string parent = ContainingFolder(AFolder);
         if (parent == AFolder) return std::string();
         AFolder = parent;
     }
@@ -158,10 +145,7 @@ std::string DurationText(std::chrono::milliseconds AWait) {
     return std::to_string(AWait.count()) + " ms";
 }
 
-void MakeFolderOf(const std::string& AFileName) {
-    const std::size_t slash = AFileName.rfind('/');
-    if (slash != std::string::npos && slash > 0) ForceDirectories(AFileName.substr(0, slash));
-}
+void MakeFolderOf(const std::string& AFileName) { ForceDirectories(ContainingFolder(AFileName)); }
 
 [[noreturn]] void ThrowDoesNotParse(const std::string& AFileName, const std::string& AProblem) {
     const std::string text = "The settings file " + AFileName + " does not parse: " + AProblem + ".";
@@ -552,9 +536,9 @@ std::string SettingsStore::WriteProblem() const {
         return "the file " + target + " is read-only";
     // The new file is made in the folder of the file it replaces; the lock file lies beside the
     // name the program uses, and needs a writable folder only while it does not exist.
-    std::string problem = FolderWriteProblem(FolderOf(target));
+    std::string problem = FolderWriteProblem(ContainingFolder(target));
     if (problem.empty() && ::access(LockFileOf(FFileName).c_str(), F_OK) != 0)
-        problem = FolderWriteProblem(FolderOf(FFileName));
+        problem = FolderWriteProblem(ContainingFolder(FFileName));
     return problem;
 }
 
@@ -579,7 +563,7 @@ void SettingsStore::WriteChanges(bool AWait) {
         return;
     }
     if (FStopped) return;
-    if (const std::string problem = WriteProblem(); !problem.empty()) throw Orvanda::OrvEIOError((problem + ".").c_str());
+    if (const std::string problem = WriteProblem(); !problem.empty()) throw Orvanda::OrvEIOError(problem.c_str());
     MakeFolderOf(FFileName);
     const bool wait = AWait || !FLockWasHeld;
     bool busy = false;
