@@ -391,6 +391,8 @@ void TpUpdate::DownloadSelected() {
                 row->setToolTip(ucMD5, PlainToolTip(row->text(ucMD5)));
             }
             row->setText(ucStatus, result.Status.empty() ? QLatin1String(DownloadFailedText) : Q(result.Status));
+            // A reason longer than the window is narrow reads whole where the pointer rests.
+            row->setToolTip(ucStatus, PlainToolTip(row->text(ucStatus)));
             for (int column : {ucName, ucVersion, ucStatus}) UpdateList->resizeColumnToContents(column);
             QCoreApplication::processEvents();
         }

@@ -277,6 +277,9 @@ TEST_F(UpdateWindowTest, OnlyVerifiedDownloadsStayInTheUpdatesFolder) {
                                               "asc2sig2-1.0.4-x86-en.so|MD5 checksum error"}))
         << Memo();
     EXPECT_NE(Memo().find("[IFTP] Cannot download /tavo/mbi2sig2-1.0.1-x86-en.so.md5: "), std::string::npos) << Memo();
+    // The reason, past the right edge of a narrow window, reads whole in the cell's tip.
+    const QTreeWidgetItem* failed = Window->UpdateList->topLevelItem(1);
+    EXPECT_TRUE(failed->toolTip(TpUpdate::ucStatus).contains(failed->text(TpUpdate::ucStatus).toHtmlEscaped()));
     const QTreeWidgetItem* first = Window->UpdateList->topLevelItem(0);
     EXPECT_EQ(first->text(TpUpdate::ucFileMD5).toStdString(), Tavo::MD5OfText(good));
     EXPECT_EQ(first->text(TpUpdate::ucMD5).toStdString(), Tavo::MD5OfText(good));
